@@ -1,0 +1,278 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+void Prefs::SetInt(const std::string& key, int value) {
+  store_->SetInt(key, value);
+  engine_.trace().Emit("prefs", {{"key", key}, {"value", value}});
+}
+
+Engine::Engine() : prefs_(*this), resources_(*this) {
+  assert(!current_ && "only one Engine may exist at a time");
+  current_ = this;
+  tweens_ = std::make_unique<TweenManager>(*this);
+  physics_ = std::make_unique<Physics>(*this);
+  audio_ = std::make_unique<AudioManager>(*this);
+  persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+  active_ = std::make_unique<Scene>(*this, "Untitled", -1);
+  trace_.SetClock([this] { return std::make_pair(time_.frameCount(), time_.realTime()); });
+}
+
+Engine::~Engine() {
+  // Objects go first: their components may still talk to the services while being torn down.
+  time_.DropAll();
+  active_.reset();
+  persistent_.reset();
+  tweens_.reset();
+  serviceOrder_.clear();
+  services_.clear();
+  audio_.reset();
+  physics_.reset();
+  current_ = nullptr;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+  std::vector<Scene*> out;
+  if (active_) out.push_back(active_.get());
+  if (persistent_) out.push_back(persistent_.get());
+  return out;
+}
+
+void Engine::OnComponentAdded(Component& c) {
+  if (batchDepth_ > 0) return;
+  if (c.gameObject().activeInHierarchy()) AwakeComponent(c);
+}
+
+void Engine::AwakeComponent(Component& c) {
+  if (c.awoken_) return;
+  c.awoken_ = true;
+  if (!c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(HandleOf(&c));
+  }
+  c.Awake();
+}
+
+void Engine::AwakeSubtree(GameObject& o) {
+  if (!o.activeSelf()) return;
+  // Components added during a creation step are picked up by OnComponentAdded.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    auto token = o.token();
+    AwakeComponent(*o.components_[i]);
+    if (!token->alive) return;
+  }
+  std::vector<Handle<GameObject>> children;
+  for (Transform* t : o.transform().children()) children.push_back(t->gameObject().handle());
+  for (auto& h : children)
+    if (GameObject* c = h.get()) AwakeSubtree(*c);
+}
+
+void Engine::OnBecameActive(GameObject& o) {
+  if (batchDepth_ > 0) return;
+  AwakeSubtree(o);
+}
+
+void Engine::EndBatch(Transform* subtreeRoot, Scene* wholeScene) {
+  assert(batchDepth_ > 0 && "EndBatch without BeginBatch");
+  if (--batchDepth_ > 0) return;
+  if (wholeScene) {
+    std::vector<Handle<GameObject>> roots;
+    for (GameObject* r : wholeScene->roots()) roots.push_back(r->handle());
+    for (auto& h : roots)
+      if (GameObject* r = h.get())
+        if (r->activeInHierarchy()) AwakeSubtree(*r);
+  }
+  if (subtreeRoot && subtreeRoot->gameObject().activeInHierarchy()) AwakeSubtree(subtreeRoot->gameObject());
+}
+
+void Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    std::fprintf(stderr, "cubepress: scene %d is not in the build (%d scenes)\n", buildIndex,
+                 sceneCountInBuildSettings());
+    return;
+  }
+  if (!inFrame_) {
+    LoadSceneImmediately(buildIndex);
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+bool Engine::LoadSceneImmediately(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return false;
+  ApplyLoad(buildIndex);
+  return lastSceneError_.empty();
+}
+
+void Engine::ApplyLoad(int index) {
+  // The old scene's objects are destroyed (with their timed steps and tweens).
+  if (active_) {
+    for (GameObject* o : active_->ObjectsInHierarchyOrder()) MarkDestroyed(*o);
+    for (GameObject* o : active_->ObjectsInHierarchyOrder()) {
+      physics_->OnObjectDestroyed(*o);
+      for (auto& c : o->components_) c->OnDestroy();
+    }
+  }
+  active_.reset();
+  singletons_.clear();
+  lastSceneError_.clear();
+  active_ = std::make_unique<Scene>(*this, build_[static_cast<size_t>(index)].name, index);
+  BeginBatch();
+  std::string error;
+  bool ok = build_[static_cast<size_t>(index)].build(*active_, error);
+  if (!ok) {
+    lastSceneError_ = error.empty() ? "scene could not be built" : error;
+    std::fprintf(stderr, "cubepress: %s\n", lastSceneError_.c_str());
+    --batchDepth_;
+    // All or nothing: a half-built scene is thrown away.
+    active_ = std::make_unique<Scene>(*this, build_[static_cast<size_t>(index)].name, index);
+    trace_.Emit("scene", {{"index", index}, {"error", lastSceneError_}});
+    return;
+  }
+  trace_.Emit("scene", {{"index", index}});
+  EndBatch(nullptr, active_.get());
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform().root()->gameObject();
+  if (&root.scene() == persistent_.get()) return;
+  Scene& old = root.scene();
+  old.RemoveRoot(root);
+  root.MoveToScene(*persistent_);
+  persistent_->AddRoot(root);
+}
+
+void Engine::MarkDestroyed(GameObject& o) {
+  if (o.destroyed_) return;
+  o.destroyed_ = true;
+  for (Transform* c : o.transform().children()) MarkDestroyed(c->gameObject());
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  MarkDestroyed(object);
+  destroyQueue_.push_back(object.handle());
+  if (!inFrame_) EndOfFrame();
+}
+
+void Engine::RunStarts() {
+  std::vector<Handle<Component>> queue;
+  queue.swap(startQueue_);
+  std::vector<Handle<Component>> waiting;
+  for (auto& h : queue) {
+    Component* c = h.get();
+    if (!c) continue;
+    if (c->gameObject().IsDestroyed()) continue;
+    if (!c->gameObject().activeInHierarchy()) {
+      waiting.push_back(h);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  // Deactivated before their first frame: they start when active again.
+  startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
+}
+
+void Engine::RunUpdates() {
+  std::vector<Handle<Component>> list;
+  for (Scene* s : LoadedScenes())
+    for (GameObject* o : s->ObjectsInHierarchyOrder())
+      if (o->activeInHierarchy())
+        for (auto& c : o->components_)
+          if (c->started_) list.push_back(HandleOf(c.get()));
+  for (auto& h : list) {
+    Component* c = h.get();
+    if (c && c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyed()) c->Update();
+  }
+}
+
+void Engine::EndOfFrame() {
+  // Destroy what was marked.
+  std::vector<GameObject*> doomed;
+  for (Scene* s : LoadedScenes())
+    for (GameObject* o : s->ObjectsInHierarchyOrder())
+      if (o->destroyed_) doomed.push_back(o);
+  destroyQueue_.clear();
+  if (!doomed.empty()) {
+    for (GameObject* o : doomed) {
+      physics_->OnObjectDestroyed(*o);
+      for (auto& c : o->components_) c->OnDestroy();
+    }
+    for (GameObject* o : doomed) {
+      Transform* p = o->transform().parent();
+      if (p && !p->gameObject().destroyed_) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), &o->transform()), ch.end());
+      }
+    }
+    for (Scene* s : LoadedScenes()) s->RemoveDestroyed();
+  }
+  if (pendingLoad_ >= 0) {
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    ApplyLoad(index);
+  }
+}
+
+void Engine::Frame(float realDelta) {
+  inFrame_ = true;
+  // 1. Time.
+  time_.BeginFrame(realDelta);
+  // 2. Before-first-frame steps.
+  RunStarts();
+  // 3. Input.
+  if (inputHook) inputHook();
+  // 4. Per-frame steps.
+  RunUpdates();
+  // 5. Timed steps, tweens and their call-backs.
+  time_.RunDueSteps();
+  tweens_->Advance(time_.deltaTime());
+  audio_->Update(realDelta);
+  // 6. Trigger volumes.
+  physics_->UpdateTriggers();
+  // 7. Render.
+  if (renderHook) renderHook();
+  // 8. End of frame.
+  EndOfFrame();
+  time_.ArmNewSteps();
+  inFrame_ = false;
+}
+
+GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
+  auto it = templates_.find(path);
+  if (it == templates_.end()) {
+    std::fprintf(stderr, "cubepress: no template \"%s\"\n", path.c_str());
+    return nullptr;
+  }
+  Scene& scene = parent ? parent->gameObject().scene() : engine_.activeScene();
+  engine_.BeginBatch();
+  GameObject* top = it->second(scene, parent);
+  engine_.EndBatch(top ? &top->transform() : nullptr, nullptr);
+  return top;
+}
+
+GameObject* Resources::Instantiate(const std::string& path, Transform* parent, Vector3 worldPosition,
+                                   Quaternion worldRotation) {
+  auto it = templates_.find(path);
+  if (it == templates_.end()) {
+    std::fprintf(stderr, "cubepress: no template \"%s\"\n", path.c_str());
+    return nullptr;
+  }
+  Scene& scene = parent ? parent->gameObject().scene() : engine_.activeScene();
+  engine_.BeginBatch();
+  GameObject* top = it->second(scene, parent);
+  if (top) {
+    top->transform().SetPosition(worldPosition);
+    top->transform().SetRotation(worldRotation);
+  }
+  engine_.EndBatch(top ? &top->transform() : nullptr, nullptr);
+  return top;
+}
+
+}  // namespace engine

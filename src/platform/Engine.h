@@ -1,0 +1,189 @@
+// The host engine: scenes, the frame, time, input, settings and the services.
+// One Engine exists at a time; game code reaches it through Engine::Current().
+#pragma once
+
+#include <cassert>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Random.h"
+#include "platform/time/Time.h"
+#include "platform/trace/Trace.h"
+#include "platform/tween/TweenManager.h"
+
+namespace engine {
+
+// One scene of the build: its name and the code that fills a fresh scene.
+// The builder returns false with a message when the scene cannot be built; the
+// scene is then left empty.
+struct SceneEntry {
+  std::string name;
+  std::function<bool(Scene& scene, std::string& error)> build;
+};
+
+// Stored settings; every write is traced.
+class Prefs {
+ public:
+  explicit Prefs(Engine& engine) : engine_(engine), store_(std::make_unique<MemoryPrefsStore>()) {}
+  int GetInt(const std::string& key, int defaultValue = 0) const { return store_->GetInt(key, defaultValue); }
+  bool HasKey(const std::string& key) const { return store_->HasKey(key); }
+  void SetInt(const std::string& key, int value);
+  void SetStore(std::unique_ptr<PrefsStore> store) { store_ = std::move(store); }
+  PrefsStore& store() { return *store_; }
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<PrefsStore> store_;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current() {
+    assert(current_ && "no Engine exists: create one before touching scenes or services");
+    return *current_;
+  }
+  static bool HasCurrent() { return current_ != nullptr; }
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Random& random() { return random_; }
+  Trace& trace() { return trace_; }
+  Prefs& prefs() { return prefs_; }
+  Resources& resources() { return resources_; }
+  TweenManager& tweens() { return *tweens_; }
+  Physics& physics() { return *physics_; }
+  AudioManager& audio() { return *audio_; }
+
+  // A service of type S, made on first use as S(Engine&).
+  template <class S>
+  S& service() {
+    auto it = services_.find(typeid(S));
+    if (it == services_.end()) {
+      it = services_.emplace(typeid(S), std::shared_ptr<void>(std::make_shared<S>(*this))).first;
+      serviceOrder_.push_back(it->second);
+    }
+    return *static_cast<S*>(it->second.get());
+  }
+  template <class S>
+  void SetService(std::shared_ptr<S> s) {
+    services_[typeid(S)] = s;
+    serviceOrder_.push_back(s);
+  }
+
+  // --- Scenes ---
+  void SetBuild(std::vector<SceneEntry> build) { build_ = std::move(build); }
+  int sceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
+  // Takes effect at the end of the current frame (at once when no frame is running).
+  void LoadScene(int buildIndex);
+  bool IsLoadPending() const { return pendingLoad_ >= 0; }
+  // Loads a scene right now (start-up and tests).
+  bool LoadSceneImmediately(int buildIndex);
+  int activeSceneBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Keeps the object's root (with its children) alive across scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+  const std::string& lastSceneError() const { return lastSceneError_; }
+
+  // Marks the object and its children; they disappear at the end of the frame.
+  void Destroy(GameObject& object);
+
+  // Objects active in the hierarchy, the active scene first, then the persistent set.
+  template <class T>
+  T* FindObjectOfType() {
+    for (Scene* s : LoadedScenes())
+      for (GameObject* o : s->ObjectsInHierarchyOrder())
+        if (o->activeInHierarchy() && !o->IsDestroyed())
+          if (T* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    for (Scene* s : LoadedScenes())
+      for (GameObject* o : s->ObjectsInHierarchyOrder())
+        if (o->activeInHierarchy() && !o->IsDestroyed())
+          for (T* c : o->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
+  // The singleton accessor every Get() uses: a cached weak handle, re-found when it reads none.
+  template <class T>
+  T* Singleton() {
+    auto& slot = singletons_[typeid(T)];
+    if (T* c = dynamic_cast<T*>(slot.get()); c && !c->gameObject().IsDestroyed()) return c;
+    T* found = FindObjectOfType<T>();
+    slot = HandleOf<Component>(found);
+    return found;
+  }
+  std::vector<Scene*> LoadedScenes() const;
+
+  // --- The frame ---
+  // Runs steps 1-8 of a frame; render is called between step 6 and step 8 when set.
+  void Frame(float realDelta);
+  std::function<void()> renderHook;
+  std::function<void()> inputHook;  // step 3: the backend samples input
+  bool inFrame() const { return inFrame_; }
+
+  // While a batch is open, added components wait; closing it runs their creation steps in hierarchy order.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch(Transform* subtreeRoot, Scene* wholeScene);
+
+  uint64_t NextObjectId() { return ++lastObjectId_; }
+
+ private:
+  friend class GameObject;
+  void OnComponentAdded(Component& c);
+  void OnBecameActive(GameObject& o);
+  void AwakeSubtree(GameObject& o);
+  void AwakeComponent(Component& c);
+  void RunStarts();
+  void RunUpdates();
+  void EndOfFrame();
+  void ApplyLoad(int index);
+  void MarkDestroyed(GameObject& o);
+
+  static Engine* current_;
+  Time time_;
+  Input input_;
+  Screen screen_;
+  Random random_;
+  Trace trace_;
+  Prefs prefs_;
+  Resources resources_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<AudioManager> audio_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
+  std::unordered_map<std::type_index, Handle<Component>> singletons_;
+
+  std::vector<SceneEntry> build_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  int pendingLoad_ = -1;
+  std::string lastSceneError_;
+  std::vector<Handle<GameObject>> destroyQueue_;
+  std::vector<Handle<Component>> startQueue_;
+  int batchDepth_ = 0;
+  bool inFrame_ = false;
+  uint64_t lastObjectId_ = 0;
+};
+
+}  // namespace engine

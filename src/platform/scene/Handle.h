@@ -1,0 +1,44 @@
+// Weak handles: references to objects and components that read as none once
+// the target is destroyed.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+// Shared by an object and its components; cleared when the object is destroyed.
+struct LifeToken {
+  bool alive = true;
+};
+
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target, const std::shared_ptr<LifeToken>& token) : target_(target), token_(token) {}
+
+  // The target, or nullptr once it has been destroyed (or was never set).
+  T* get() const {
+    if (target_ == nullptr) return nullptr;
+    auto t = token_.lock();
+    return (t && t->alive) ? target_ : nullptr;
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { *this = Handle(); }
+
+  template <class U>
+  Handle<U> cast() const {
+    return Handle<U>(dynamic_cast<U*>(get()), token_.lock());
+  }
+  friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
+  const std::weak_ptr<LifeToken>& token() const { return token_; }
+
+ private:
+  T* target_ = nullptr;
+  std::weak_ptr<LifeToken> token_;
+};
+
+}  // namespace engine

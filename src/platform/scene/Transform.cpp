@@ -1,0 +1,115 @@
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->TransformPoint(localPosition_);
+}
+
+Quaternion Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  return parent_->rotation() * localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  return Vector3::Scale(parent_->lossyScale(), localScale_);
+}
+
+void Transform::SetPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 s = lossyScale();
+  Vector3 r = rotation().Inverse() * (world - position());
+  auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+  return {safe(r.x, s.x), safe(r.y, s.y), safe(r.z, s.z)};
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const { return Matrix4::TRS(position(), rotation(), lossyScale()); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  assert(newParent != this && !(newParent && newParent->IsChildOf(*this)) && "cannot parent a node under itself");
+  if (newParent == parent_) return;
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+
+  Scene& oldScene = owner_.scene();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  } else {
+    oldScene.RemoveRoot(owner_);
+  }
+  parent_ = newParent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (&parent_->owner_.scene() != &oldScene) owner_.MoveToScene(parent_->owner_.scene());
+  } else {
+    oldScene.AddRoot(owner_);
+  }
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
+    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+    localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+  }
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return owner_.scene().RootIndex(owner_);
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* node = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : node->children_)
+      if (c->owner_.name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    node = next;
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return node == this ? nullptr : const_cast<Transform*>(node);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+}  // namespace engine
