@@ -1,0 +1,13 @@
+// Registration of every component type that level files can name, one function per
+// subsystem; RegisterAllComponents calls them all.
+#pragma once
+
+#include "content/ComponentRegistry.h"
+
+namespace content {
+
+void RegisterAllComponents(ComponentRegistry& registry);
+
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+}  // namespace content
