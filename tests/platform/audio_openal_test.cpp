@@ -1,0 +1,130 @@
+// The OpenAL backend on OpenAL Soft's null driver: every request is taken without an error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+
+#if CUBEPRESS_HAVE_OPENAL
+#include "platform/backends/openal/OpenALAudioBackend.h"
+#endif
+
+namespace engine {
+namespace {
+
+#if CUBEPRESS_HAVE_OPENAL
+
+AudioClipPtr Tone(const std::string& name, float seconds, int rate = 8000, int channels = 1) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = name;
+  c->sampleRate = rate;
+  c->channels = channels;
+  int frames = static_cast<int>(seconds * static_cast<float>(rate));
+  for (int i = 0; i < frames; ++i)
+    for (int ch = 0; ch < channels; ++ch)
+      c->samples.push_back(1.5f * std::sin(static_cast<float>(i) * 0.05f));  // overdriven on purpose
+  return c;
+}
+
+// The null driver mixes into nothing, so the test needs no sound card.
+std::unique_ptr<OpenALAudioBackend> OpenNull() {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  return OpenALAudioBackend::Open();
+}
+
+#define SKIP_WITHOUT_DEVICE(b) \
+  if (!(b)) GTEST_SKIP() << "no OpenAL device can be opened, not even the null one"
+
+TEST(OpenALAudioBackend, AFullPoolTakesTheOldestVoice) {
+  auto al = OpenNull();
+  SKIP_WITHOUT_DEVICE(al);
+  ASSERT_EQ(al->voiceCount(), OpenALAudioBackend::kVoices);
+  // Long enough that none ends by itself while the test runs.
+  AudioClipPtr clip = Tone("long", 30);
+  std::vector<VoiceId> ids;
+  for (int i = 0; i < OpenALAudioBackend::kVoices + 8; ++i) {
+    VoiceId v = al->PlayVoice(clip, 0.5f, 1, false);
+    ASSERT_NE(v, 0u) << "voice " << i;
+    ids.push_back(v);
+  }
+  EXPECT_EQ(al->uploadedClipCount(), 1);  // uploaded once, played forty times
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(al->VoiceFinished(ids[static_cast<size_t>(i)])) << i;
+  for (size_t i = 8; i < ids.size(); ++i) EXPECT_FALSE(al->VoiceFinished(ids[i])) << i;
+  EXPECT_EQ(al->errorCount(), 0);
+}
+
+TEST(OpenALAudioBackend, AmbienceLoopsOutliveShortSoundsInAFullPool) {
+  auto al = OpenNull();
+  SKIP_WITHOUT_DEVICE(al);
+  VoiceId loop = al->PlayVoice(Tone("bg", 1), 0.45f, 1, true);
+  AudioClipPtr oneShot = Tone("click", 30);
+  for (int i = 0; i < OpenALAudioBackend::kVoices; ++i) ASSERT_NE(al->PlayVoice(oneShot, 1, 1, false), 0u);
+  EXPECT_FALSE(al->VoiceFinished(loop));
+  al->StopVoice(loop);
+  EXPECT_TRUE(al->VoiceFinished(loop));
+}
+
+TEST(OpenALAudioBackend, AcceptsEveryKindOfRequest) {
+  auto al = OpenNull();
+  SKIP_WITHOUT_DEVICE(al);
+  AudioClipPtr mono = Tone("mono", 0.2f), stereo = Tone("stereo", 0.2f, 22050, 2), wide = Tone("wide", 0.1f, 8000, 4);
+  VoiceId down = al->PlayVoice(mono, 1, 0.5f, false);  // an octave down
+  VoiceId up = al->PlayVoice(stereo, 0.3f, 2, false);
+  VoiceId mixed = al->PlayVoice(wide, 1, 1, false);  // mixed down to mono
+  EXPECT_NE(down, 0u);
+  EXPECT_NE(up, 0u);
+  EXPECT_NE(mixed, 0u);
+  al->SetVoiceGain(down, 0);
+  al->StopVoice(up);
+  EXPECT_TRUE(al->VoiceFinished(up));
+  EXPECT_EQ(al->PlayVoice(std::make_shared<AudioClip>(), 1, 1, false), 0u);  // nothing to play
+  EXPECT_TRUE(al->VoiceFinished(0));
+
+  // Music: short clips, so the stream has sent all of one at once and wants the next.
+  al->StartMusic(0, mono, 0.8f);
+  EXPECT_TRUE(al->MusicPlaying(0));
+  EXPECT_TRUE(al->MusicWantsNext(0));
+  al->QueueMusic(0, mono);  // taken at once into the free buffers
+  EXPECT_TRUE(al->MusicPlaying(0));
+  al->Update(1.0f / 60);
+  al->QueueMusic(0, stereo);  // another format waits for the queue to drain
+  EXPECT_TRUE(al->MusicPlaying(0));
+  al->SetMusicGain(0, 0);
+  al->StopMusic(0);
+  EXPECT_FALSE(al->MusicPlaying(0));
+  EXPECT_FALSE(al->MusicPlaying(3));  // never used
+  al->Update(1.0f / 60);
+  EXPECT_EQ(al->errorCount(), 0);
+}
+
+TEST(OpenALAudioBackend, DrivesTheAudioManager) {
+  auto al = OpenNull();
+  SKIP_WITHOUT_DEVICE(al);
+  OpenALAudioBackend* raw = al.get();
+  Engine e;
+  e.audio().SetBackend(std::move(al));
+  e.audio().RegisterGroup("grab", {0.8f, "sfx", {Tone("grab", 0.3f)}});
+  e.audio().RegisterPlaylist("new playlist", {Tone("song", 1.5f, 22050, 2)});
+  e.audio().CreatePlaylistController("music", {"new playlist"});
+  e.audio().PlaySound("grab", 1.5f, 1.3f);
+  e.audio().PlaySound("grab", 0.5f, 1, 0.1f);
+  e.audio().SetBusMuted("sfx", true);
+  e.audio().FirstPlaylistController()->Mute();
+  for (int i = 0; i < 30; ++i) e.Frame(1.0f / 60);
+  e.audio().SetBusMuted("sfx", false);
+  e.audio().FirstPlaylistController()->Unmute();
+  e.audio().StopAllOfSoundGroup("grab");
+  e.Frame(1.0f / 60);
+  EXPECT_EQ(raw->errorCount(), 0);
+  EXPECT_TRUE(e.audio().FirstPlaylistController()->IsPlaying());
+}
+
+#else
+
+TEST(OpenALAudioBackend, NotBuilt) { GTEST_SKIP() << "built without OpenAL"; }
+
+#endif
+
+}  // namespace
+}  // namespace engine
