@@ -6,4 +6,4 @@ cd "$root"
 scripts/setup.sh
 cmake --preset release -DCUBEPRESS_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)" --target cubepress
-exec build/release/src/app/cubepress "$@"
+exec build/release/cubepress "$@"

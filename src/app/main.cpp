@@ -1,7 +1,67 @@
+// cubepress: the window game, the headless runner and the level checker.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "content/ContentLoader.h"
+
+namespace {
+
+void PrintHelp() {
+  std::printf(
+      "cubepress %s - tap the buttons on the cubes until every puzzle is solved\n\n"
+      "usage:\n"
+      "  cubepress                      play (opens a window)\n"
+      "  cubepress --headless [--build FILE | --level FILE] [--script FILE] [--trace FILE]\n"
+      "                       [--prefs FILE] [--seed N] [--screen WxH] [--frames N] [--screenshot FILE]\n"
+      "  cubepress --check FILE...      validate level files\n"
+      "  cubepress --help | --version\n",
+      CUBEPRESS_VERSION);
+}
+
+int CheckFiles(const std::vector<std::string>& files) {
+  if (files.empty()) {
+    std::fprintf(stderr, "cubepress: --check needs at least one level file\n");
+    return app::kExitBadInput;
+  }
+  for (const std::string& f : files) {
+    std::string error;
+    if (!content::CheckLevelFile(f, &error)) {
+      std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+      return app::kExitBadInput;
+    }
+    std::printf("%s: ok\n", f.c_str());
+  }
+  return app::kExitOk;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("cubepress: engine core only; the headless runner and the window game are not built yet\n");
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    PrintHelp();
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::printf("cubepress %s\n", CUBEPRESS_VERSION);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--check") return CheckFiles({args.begin() + 1, args.end()});
+  bool headless = false;
+  for (auto& a : args)
+    if (a == "--headless") headless = true;
+  if (headless) {
+    std::string error;
+    auto options = app::ParseRunnerOptions(args, &error);
+    if (!options) {
+      std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+      return app::kExitBadInput;
+    }
+    app::HeadlessRunner runner(std::move(*options));
+    return runner.Run();
+  }
+  std::fprintf(stderr, "cubepress: the window game is not built yet; try --headless (see --help)\n");
+  return 1;
 }

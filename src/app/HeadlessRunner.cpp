@@ -1,0 +1,382 @@
+#include "app/HeadlessRunner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "content/ContentLoader.h"
+#include "input/Guzik.h"
+#include "level/Camera_Manager.h"
+#include "level/FloatingAnimation.h"
+#include "level/SolutionManager.h"
+#include "platform/prefs/FilePrefsStore.h"
+#include "platform/render/Camera.h"
+
+namespace app {
+namespace {
+
+constexpr float kSettleLimitSeconds = 30.0f;
+
+// levels/build.json beside the game's assets (source tree or install prefix).
+std::string DefaultBuildFile() {
+  namespace fs = std::filesystem;
+  fs::path assets = content::DefaultAssetRoot();
+  fs::path build = assets.parent_path() / "levels" / "build.json";
+  if (fs::exists(build)) return build.string();
+  return (fs::path(CUBEPRESS_SOURCE_DIR) / "levels" / "build.json").string();
+}
+
+bool ReadFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  *out = ss.str();
+  return true;
+}
+
+// The object's names from the root down to it.
+bool PathEndsWith(engine::GameObject& o, const std::vector<std::string>& parts) {
+  engine::Transform* t = &o.transform();
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    if (!t || t->gameObject().name() != *it) return false;
+    t = t->parent();
+  }
+  return true;
+}
+
+std::string PathOf(engine::GameObject& o) {
+  std::string path = o.name();
+  for (engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+engine::Camera* ActiveCamera(engine::Engine& e) {
+  if (auto* cm = Camera_Manager::Get())
+    if (auto* cam = cm->GetActiveCamera()) return cam;
+  for (auto* cam : e.FindObjectsOfType<engine::Camera>())
+    if (cam->enabled) return cam;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string* error) {
+  RunnerOptions o;
+  auto fail = [&](const std::string& m) {
+    if (error) *error = m;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size()) return false;
+      *out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") continue;
+    if (a == "--build") {
+      if (!value(&o.buildFile)) return fail("--build needs a file");
+    } else if (a == "--level") {
+      if (!value(&o.levelFile)) return fail("--level needs a file");
+    } else if (a == "--script") {
+      if (!value(&o.scriptFile)) return fail("--script needs a file");
+    } else if (a == "--trace") {
+      if (!value(&o.traceFile)) return fail("--trace needs a file");
+    } else if (a == "--prefs") {
+      if (!value(&o.prefsFile)) return fail("--prefs needs a file");
+    } else if (a == "--screenshot") {
+      if (!value(&o.screenshotFile)) return fail("--screenshot needs a file");
+    } else if (a == "--assets") {
+      if (!value(&o.assetRoot)) return fail("--assets needs a folder");
+    } else if (a == "--seed") {
+      char* end = nullptr;
+      if (!value(&v)) return fail("--seed needs a number");
+      unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || v[0] == '-') return fail("--seed needs a non-negative integer, got \"" + v + "\"");
+      o.seed = s;
+    } else if (a == "--screen") {
+      int w = 0, h = 0;
+      char extra = 0;
+      if (!value(&v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 ||
+          h > 16384)
+        return fail("--screen needs WxH, for example 1920x1080");
+      o.screenWidth = w;
+      o.screenHeight = h;
+    } else if (a == "--frames") {
+      char* end = nullptr;
+      if (!value(&v)) return fail("--frames needs a number");
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 0) return fail("--frames needs a non-negative integer, got \"" + v + "\"");
+      o.frames = n;
+    } else {
+      return fail("unknown option \"" + a + "\" (see --help)");
+    }
+  }
+  if (!o.buildFile.empty() && !o.levelFile.empty()) return fail("--build and --level cannot be used together");
+  return o;
+}
+
+HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(options)) {}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+bool HeadlessRunner::Start(std::string* error) {
+  engine_ = std::make_unique<engine::Engine>();
+  engine::Engine& e = *engine_;
+  e.screen().width = options_.screenWidth;
+  e.screen().height = options_.screenHeight;
+  e.random().Seed(options_.seed);
+  if (!options_.prefsFile.empty()) e.prefs().SetStore(std::make_unique<engine::FilePrefsStore>(options_.prefsFile));
+  if (!options_.traceFile.empty()) {
+    trace_.open(options_.traceFile, std::ios::trunc);
+    if (!trace_) {
+      if (error) *error = options_.traceFile + ": cannot write the trace file";
+      return false;
+    }
+    e.trace().AddListener([this](const engine::TraceEvent& ev) { trace_ << ev.ToJsonLine() << '\n'; });
+  }
+  e.inputHook = [this] { SampleInput(); };
+
+  std::string assets = options_.assetRoot.empty() ? content::DefaultAssetRoot() : options_.assetRoot;
+  if (!content::LoadAssets(e, assets, error)) return false;
+  std::string buildFile = options_.buildFile.empty() ? DefaultBuildFile() : options_.buildFile;
+  auto build = options_.levelFile.empty() ? content::LoadBuild(e, buildFile, error)
+                                          : content::LoadSingleLevelBuild(e, buildFile, options_.levelFile, error);
+  if (!build) return false;
+  e.SetBuild(std::move(*build));
+  if (!e.LoadSceneImmediately(0)) {
+    if (error) *error = e.lastSceneError();
+    return false;
+  }
+  return true;
+}
+
+void HeadlessRunner::SampleInput() {
+  engine::Input& in = engine_->input();
+  in.pointerDown = pending_.down;
+  in.pointerUp = pending_.up;
+  in.escapeDown = pending_.escape;
+  if (pending_.down) {
+    in.pointerPosition = pending_.position;
+    in.pointerHeld = true;
+    engine_->trace().Emit("tap", {{"x", pending_.position.x}, {"y", pending_.position.y}});
+  }
+  if (pending_.up) in.pointerHeld = false;
+  pending_ = PendingInput{false, false, false, pending_.position};
+}
+
+void HeadlessRunner::Frame() {
+  engine_->Frame(kFrame);
+  ++framesRun_;
+}
+
+void HeadlessRunner::Frames(int n) {
+  for (int i = 0; i < n; ++i) Frame();
+}
+
+void HeadlessRunner::TapAt(float x, float y) {
+  pending_.down = true;
+  pending_.position = {x, y};
+  Frame();
+  pending_.up = true;
+  Frame();
+}
+
+void HeadlessRunner::PressEscape() {
+  pending_.escape = true;
+  Frame();
+}
+
+engine::GameObject* HeadlessRunner::FindObject(const std::string& name) {
+  std::vector<std::string> parts;
+  std::stringstream ss(name);
+  std::string part;
+  while (std::getline(ss, part, '/'))
+    if (!part.empty()) parts.push_back(part);
+  if (parts.empty()) return nullptr;
+  for (engine::Scene* s : engine_->LoadedScenes())
+    for (engine::GameObject* o : s->ObjectsInHierarchyOrder())
+      if (!o->IsDestroyed() && PathEndsWith(*o, parts)) return o;
+  return nullptr;
+}
+
+bool HeadlessRunner::Tap(const std::string& name, std::string* error) {
+  engine::GameObject* o = FindObject(name);
+  if (!o) {
+    if (error) *error = "no object \"" + name + "\" in the loaded scenes";
+    return false;
+  }
+  engine::Camera* cam = ActiveCamera(*engine_);
+  if (!cam) {
+    if (error) *error = "no active camera to tap \"" + name + "\" through";
+    return false;
+  }
+  engine::Vector3 p = cam->WorldToScreenPoint(o->transform().position());
+  TapAt(p.x, p.y);
+  return true;
+}
+
+bool HeadlessRunner::IsSettled() {
+  engine::Engine& e = *engine_;
+  if (e.IsLoadPending()) return false;
+  if (auto* fa = FloatingAnimation::Get(); fa && fa->isAnimating) return false;
+  if (e.tweens().HasPendingFinite()) return false;
+  if (e.time().PendingWaits() > 0) return false;
+  return true;
+}
+
+bool HeadlessRunner::Settle() {
+  int limit = static_cast<int>(std::lround(kSettleLimitSeconds / kFrame));
+  for (int i = 0; i < limit; ++i) {
+    Frame();
+    if (IsSettled()) return true;
+  }
+  return false;
+}
+
+std::string HeadlessRunner::DumpState() {
+  engine::Engine& e = *engine_;
+  std::ostringstream out;
+  out << "{\"frame\":" << e.time().frameCount() << ",\"scene\":" << e.activeSceneBuildIndex() << ",\"guziki\":[";
+  bool first = true;
+  for (Guzik* g : e.FindObjectsOfType<Guzik>()) {
+    out << (first ? "" : ",") << "{\"path\":" << engine::JsonQuote(PathOf(g->gameObject()))
+        << ",\"pressed\":" << (g->pressed ? "true" : "false")
+        << ",\"pressedForever\":" << (g->pressedForever ? "true" : "false")
+        << ",\"visible\":" << (g->isVisible ? "true" : "false")
+        << ",\"hiddenInInnerCube\":" << (g->isHiddenInInnerCube ? "true" : "false")
+        << ",\"feature\":" << static_cast<int>(g->featureType) << "}";
+    first = false;
+  }
+  out << "]";
+  if (auto* sm = SolutionManager::Get()) {
+    out << ",\"solutionManager\":{\"activeFeature\":" << static_cast<int>(sm->activeFeature)
+        << ",\"complete\":" << (sm->isLevelFinishAnimationPlaying ? "true" : "false") << ",\"features\":[";
+    bool f = true;
+    for (auto& [kind, solved] : sm->featuresOnLevelComplete) {
+      out << (f ? "" : ",") << "{\"feature\":" << static_cast<int>(kind) << ",\"solved\":" << (solved ? "true" : "false")
+          << "}";
+      f = false;
+    }
+    out << "]}";
+  }
+  out << "}\n";
+  return out.str();
+}
+
+int HeadlessRunner::RunStep(const ScriptStep& step, std::string* message) {
+  using K = ScriptStep::Kind;
+  auto where = [&](const std::string& m) {
+    if (message) *message = options_.scriptFile + ":" + std::to_string(step.line) + ": " + m;
+  };
+  switch (step.kind) {
+    case K::TapName: {
+      std::string err;
+      if (!Tap(step.name, &err)) {
+        where(err);
+        return kExitExpectation;
+      }
+      return kExitOk;
+    }
+    case K::TapXY:
+      TapAt(step.x, step.y);
+      return kExitOk;
+    case K::Ui:
+      where("the interface widgets are not built yet, so \"ui " + step.name + "\" cannot run");
+      return kExitBadInput;
+    case K::KeyEscape:
+      PressEscape();
+      return kExitOk;
+    case K::Wait:
+      Frames(static_cast<int>(std::lround(step.seconds / kFrame)));
+      return kExitOk;
+    case K::Settle:
+      if (!Settle()) {
+        where("settle: the level was still busy after 30 s");
+        return kExitSettleTimeout;
+      }
+      return kExitOk;
+    case K::ExpectScene:
+      if (engine_->activeSceneBuildIndex() != step.number) {
+        where("expected scene " + std::to_string(step.number) + ", the active scene is " +
+              std::to_string(engine_->activeSceneBuildIndex()));
+        return kExitExpectation;
+      }
+      return kExitOk;
+    case K::ExpectPressed: {
+      engine::GameObject* o = FindObject(step.name);
+      Guzik* g = o ? o->GetComponent<Guzik>() : nullptr;
+      if (!g) {
+        where("no button \"" + step.name + "\"");
+        return kExitExpectation;
+      }
+      if (g->IsPressed() != step.flag) {
+        where("expected \"" + step.name + "\" " + (step.flag ? "pressed" : "released") + ", it is " +
+              (g->IsPressed() ? "pressed" : "released"));
+        return kExitExpectation;
+      }
+      return kExitOk;
+    }
+    case K::ExpectComplete: {
+      SolutionManager* sm = SolutionManager::Get();
+      if (!sm || !sm->IsLevelComplete()) {
+        where(sm ? "expected the level to be complete, it is not" : "expected a complete level, there is no level");
+        return kExitExpectation;
+      }
+      return kExitOk;
+    }
+    case K::Dump: {
+      std::ofstream out(step.name, std::ios::trunc);
+      if (!out) {
+        where("cannot write \"" + step.name + "\"");
+        return kExitBadInput;
+      }
+      out << DumpState();
+      return kExitOk;
+    }
+  }
+  return kExitOk;
+}
+
+int HeadlessRunner::Run() {
+  std::vector<ScriptStep> steps;
+  if (!options_.scriptFile.empty()) {
+    std::string source, error;
+    if (!ReadFile(options_.scriptFile, &source)) {
+      std::fprintf(stderr, "cubepress: %s: cannot read the script\n", options_.scriptFile.c_str());
+      return kExitBadInput;
+    }
+    auto parsed = ParseScript(source, options_.scriptFile, &error);
+    if (!parsed) {
+      std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+      return kExitBadInput;
+    }
+    steps = std::move(*parsed);
+  }
+  if (!options_.screenshotFile.empty()) {
+    std::fprintf(stderr, "cubepress: --screenshot: offscreen rendering is not built yet\n");
+    return kExitBadInput;
+  }
+  std::string error;
+  if (!Start(&error)) {
+    std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+    return kExitBadInput;
+  }
+  for (const ScriptStep& step : steps) {
+    if (options_.frames >= 0 && framesRun_ >= options_.frames) break;
+    std::string message;
+    int code = RunStep(step, &message);
+    if (code != kExitOk) {
+      std::fprintf(stderr, "cubepress: %s\n", message.c_str());
+      return code;
+    }
+  }
+  while (options_.frames >= 0 && framesRun_ < options_.frames) Frame();
+  return kExitOk;
+}
+
+}  // namespace app
