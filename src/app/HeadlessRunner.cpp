@@ -13,6 +13,7 @@
 #include "level/SolutionManager.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/render/Camera.h"
+#include "platform/services/DataDirectory.h"
 
 namespace app {
 namespace {
@@ -125,6 +126,9 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
 HeadlessRunner::~HeadlessRunner() = default;
 
 bool HeadlessRunner::Start(std::string* error) {
+  // A headless run leaves the player's data folder alone: settings go to --prefs or memory,
+  // analytics and achievements only to the trace.
+  engine::SetUserDataDirectoryOverride(std::filesystem::path());
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   e.screen().width = options_.screenWidth;
