@@ -8,6 +8,7 @@
 #include "content/ContentError.h"
 #include "content/JsonReader.h"
 #include "content/ResourcePath.h"
+#include "core/LayersAndTags.h"
 
 namespace content {
 
@@ -55,6 +56,26 @@ std::vector<std::string> NameList(const Json& doc, const AssetFile& f, const cha
     out.push_back(name);
   }
   return out;
+}
+
+std::vector<std::string> KnownTags() {
+  using Tag = LayersAndTags::Tag;
+  return {"Untagged",
+          Tag::BOX,
+          Tag::GUZIK,
+          Tag::TOUCH_DETECTOR,
+          Tag::BOX_BLOCK,
+          Tag::GO_UP,
+          Tag::GUZIK_ARROW,
+          Tag::EDGE_DETECTOR_NODE,
+          Tag::EDGE_DETECTOR_RAYCAST_POINT,
+          Tag::CONNECTION_LINE_NODE,
+          Tag::CONNECTION_LINE,
+          Tag::CONNECTION_LINE_VISIBILITY_CHECK,
+          // The cameras of worlds 1 to 3.
+          "Cam_1",
+          "Cam_2",
+          "Cam_3"};
 }
 
 }  // namespace
@@ -135,8 +156,8 @@ class LibraryBuilder : public NameSource {
 
   std::shared_ptr<const AssetLibrary> Build() {
     AssetLibrary& lib = *library_;
-    lib.tags_ = {"Untagged"};
-    lib.layers_ = {"Default"};
+    lib.tags_ = KnownTags();
+    lib.layers_ = {"Default", LayersAndTags::Layer::EDGE_DETECTOR_NODE, LayersAndTags::Layer::CONNECTION_LINE_NODE};
     const AssetFile* levelBase = nullptr;
     for (const AssetFile& f : files_) {
       if (f.path == kMaterialsFile) {
@@ -145,8 +166,6 @@ class LibraryBuilder : public NameSource {
         for (auto& n : NameList(ParseJson(f.text, f.label), f, "meshes")) lib.meshes_[n] = ArtDescriptor{n};
       } else if (f.path == kSpritesFile) {
         for (auto& n : NameList(ParseJson(f.text, f.label), f, "sprites")) lib.sprites_[n] = ArtDescriptor{n};
-      } else if (f.path == kNamesFile) {
-        TagsAndLayers(f);
       } else if (f.path == kLevelBaseFile) {
         levelBase = &f;
       } else if (f.path.rfind(std::string(kPrefabFolder) + "/", 0) == 0 && EndsWith(f.path, kJson)) {
@@ -218,24 +237,6 @@ class LibraryBuilder : public NameSource {
     }
   }
 
-  void TagsAndLayers(const AssetFile& f) {
-    Json doc = ParseJson(f.text, f.label);
-    if (!doc.is_object()) throw ContentError(f.label, "", Expected("a JSON object at the top", Describe(doc)));
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-      std::vector<std::string>* list = it.key() == "tags" ? &library_->tags_
-                                       : it.key() == "layers" ? &library_->layers_
-                                                              : nullptr;
-      if (it.key() == "comment") continue;
-      if (!list)
-        throw ContentError(f.label, PointerChild("", it.key()),
-                           "unknown key " + Quote(it.key()) + DidYouMean(it.key(), {"tags", "layers", "comment"}));
-      Json one = Json::object();
-      one[it.key()] = it.value();
-      for (auto& n : NameList(one, f, it.key().c_str()))
-        if (std::find(list->begin(), list->end(), n) == list->end()) list->push_back(n);
-    }
-  }
-
   const std::vector<AssetFile>& files_;
   const ComponentRegistry& registry_;
   std::shared_ptr<AssetLibrary> library_;
@@ -264,7 +265,7 @@ std::vector<AssetFile> ReadAssetFiles(const std::string& root) {
     if (!in) throw ContentError(file.string(), "", "cannot be read");
     out.push_back(AssetFile{relative, file.string(), std::move(text)});
   };
-  for (const char* name : {kMaterialsFile, kMeshesFile, kSpritesFile, kNamesFile}) {
+  for (const char* name : {kMaterialsFile, kMeshesFile, kSpritesFile}) {
     fs::path file = fs::path(root) / name;
     if (fs::is_regular_file(file, ec)) read(file, name);
   }
@@ -280,7 +281,7 @@ std::vector<AssetFile> ReadAssetFiles(const std::string& root) {
       std::string relative = fs::relative(file, root, ec).generic_string();
       std::string problem = ResourcePathProblem(relative);
       if (ec) throw ContentError(file.string(), "", "cannot be placed under the asset folder");
-      if (!problem.empty()) throw ContentError(file.string(), "", Expected("a file name of " + problem.substr(2), "another"));
+      if (!problem.empty()) throw ContentError(file.string(), "", Expected("a file path that is " + problem, Quote(relative)));
       read(file, relative);
     }
   }

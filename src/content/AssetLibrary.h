@@ -1,6 +1,7 @@
 // The game's data resources, read once from the asset folder: object templates
 // (Prefabs/*.json), the level base, materials with named colour properties, and the
-// names of the meshes, sprites, tags and layers that files may use.
+// names of the meshes and sprites that files may use. Tags and layers are the game's own
+// (LayersAndTags and the camera tags).
 #pragma once
 
 #include <map>
@@ -65,7 +66,6 @@ inline constexpr const char* kLevelBaseFile = "Prefabs/LevelBase.json";
 inline constexpr const char* kMaterialsFile = "materials.json";
 inline constexpr const char* kMeshesFile = "meshes.json";
 inline constexpr const char* kSpritesFile = "sprites.json";
-inline constexpr const char* kNamesFile = "tags-and-layers.json";
 
 // Builds the library from files already read. Throws ContentError.
 std::shared_ptr<const AssetLibrary> BuildAssetLibrary(const std::vector<AssetFile>& files, const ComponentRegistry& registry);

@@ -13,6 +13,8 @@
 #include "content/ResourcePath.h"
 #include "content/SceneBuilder.h"
 #include "content/registry/RegisterAll.h"
+#include "core/MathHelper.h"
+#include "core/VectorKeeper.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 
@@ -67,7 +69,6 @@ const content::ComponentRegistry& TestRegistry() {
 
 std::vector<content::AssetFile> TestAssetFiles() {
   return {
-      {"tags-and-layers.json", "assets/tags-and-layers.json", R"({"tags": ["Box", "Guzik", "Cam_1"], "layers": []})"},
       {"meshes.json", "assets/meshes.json", R"({"meshes": ["boxRound 1", "trr"]})"},
       {"Prefabs/Box.json", "assets/Prefabs/Box.json", R"({"name": "Box", "tag": "Box"})"},
       // The button refers to its own child: each instance must get its own.
@@ -86,12 +87,7 @@ const content::AssetLibrary& TestLibrary() {
   return *library;
 }
 
-float RoundToTenth(float v) {
-  // Halves to even, as the game's own rounding does.
-  return std::nearbyint(v * 10.0f) / 10.0f;
-}
-
-Vector3 Rounded(Vector3 v) { return {RoundToTenth(v.x), RoundToTenth(v.y), RoundToTenth(v.z)}; }
+Vector3 Rounded(Vector3 v) { return {MathHelper::Round(v.x, 1), MathHelper::Round(v.y, 1), MathHelper::Round(v.z, 1)}; }
 
 class LoaderTest : public ::testing::Test {
  protected:
@@ -344,6 +340,7 @@ TEST_F(LoaderTest, HiddenFacesAndEveryTurnKeepTheFaceDirection) {
       GameObject& o = e.activeScene().CreateObject("o", &par.transform());
       o.transform().SetLocalRotation(content::FaceRotation(*content::FindFace(f.face), turn));
       EXPECT_EQ(Rounded(o.transform().right()), f.expected);
+      EXPECT_EQ(VectorKeeper::IsGuzikVisible(o.transform().right()), f.visible);
       // Turning within the face moves the object's up about the normal.
       Vector3 up0 = par.transform().rotation() * content::FindFace(f.face)->up;
       float cosTurn = Vector3::Dot(o.transform().up(), up0);
@@ -474,9 +471,7 @@ TEST_F(LoaderTest, ShippedBuildLoadsAndBuildsItsLevel) {
   for (GameObject* o : e.activeScene().ObjectsInHierarchyOrder()) {
     if (!o->CompareTag("Guzik")) continue;
     ++buttons;
-    Vector3 r = Rounded(o->transform().right());
-    bool visible = r == Vector3(0.7f, 0.5f, -0.5f) || r == Vector3(-0.7f, 0.5f, -0.5f) || r == Vector3(0, -0.7f, -0.7f);
-    EXPECT_TRUE(visible) << o->name() << " " << r.ToString();
+    EXPECT_TRUE(VectorKeeper::IsGuzikVisible(o->transform().right())) << o->name();
   }
   EXPECT_GE(buttons, 3);
   GameObject* detector = e.resources().Instantiate("Prefabs/TouchDetector", nullptr);
@@ -494,6 +489,18 @@ TEST_F(LoaderTest, CheckLevelFileTellsBootstrapFromLevels) {
   EXPECT_EQ(error, bad + ": /objects/0/face: unknown face \"front\"");
   EXPECT_FALSE(content::CheckLevelFile((dir_ / "missing.json").string(), &error));
   EXPECT_EQ(error, (dir_ / "missing.json").string() + ": cannot be read");
+}
+
+TEST_F(LoaderTest, EveryShippedAndTestLevelChecks) {
+  std::vector<fs::path> files;
+  for (const char* folder : {"levels", "tests/levels"})
+    for (const auto& entry : fs::directory_iterator(fs::path(CUBEPRESS_SOURCE_DIR) / folder))
+      if (entry.path().extension() == ".json" && entry.path().filename() != "build.json") files.push_back(entry.path());
+  EXPECT_GE(files.size(), 4u);
+  for (const fs::path& file : files) {
+    std::string error;
+    EXPECT_TRUE(content::CheckLevelFile(file.string(), &error)) << error;
+  }
 }
 
 TEST(ResourcePathTest, OnlyPlainRelativePathsPass) {

@@ -1,8 +1,22 @@
 #include "content/registry/RegisterAll.h"
 
+#include "core/EnumNames.h"
+
 namespace content {
 
-void RegisterAllComponents(ComponentRegistry& registry) { RegisterEngineComponents(registry); }
+void RegisterCoreEnums(ComponentRegistry& registry) {
+  registry.Enum(EnumNameTable<EFeatureType>());
+  registry.Enum(EnumNameTable<EGuzikType>());
+  registry.Enum(EnumNameTable<EGuzikShapeType>());
+  registry.Enum(EnumNameTable<EGuzikOrderType>());
+  registry.Enum(EnumNameTable<EGuzikArrowType>());
+  registry.Enum(EnumNameTable<Directions>());
+}
+
+void RegisterAllComponents(ComponentRegistry& registry) {
+  RegisterCoreEnums(registry);
+  RegisterEngineComponents(registry);
+}
 
 const ComponentRegistry& GameRegistry() {
   static const ComponentRegistry registry = [] {

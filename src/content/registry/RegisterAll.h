@@ -8,6 +8,8 @@ namespace content {
 
 void RegisterAllComponents(ComponentRegistry& registry);
 
+// The names of the shared enumerations, for every field of those types.
+void RegisterCoreEnums(ComponentRegistry& registry);
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 }  // namespace content
