@@ -1,0 +1,85 @@
+// The overlay's icons: menu, sound and music switches, next and previous level.
+#include <vector>
+
+#include "content/art/ArtCanvas.h"
+#include "content/art/ArtSprites.h"
+
+namespace art {
+
+namespace {
+
+constexpr Color kInk{1, 1, 1, 1};
+
+void Speaker(ArtCanvas& c) {
+  static const std::vector<Vector2> body = {{-0.78f, -0.22f}, {-0.46f, -0.22f}, {-0.06f, -0.58f},
+                                            {-0.06f, 0.58f},  {-0.46f, 0.22f},  {-0.78f, 0.22f}};
+  c.Fill([](Vector2 p) { return SdPolygon(p, body) - 0.03f; }, kInk);
+}
+
+void Note(ArtCanvas& c) {
+  static const std::vector<Vector2> beam = {{-0.30f, 0.40f}, {0.60f, 0.56f}, {0.60f, 0.76f}, {-0.30f, 0.60f}};
+  c.Fill(
+      [](Vector2 p) {
+        float d = SdEllipse(p, {-0.47f, -0.50f}, {0.22f, 0.16f}, 20.0f);
+        d = Union(d, SdEllipse(p, {0.37f, -0.34f}, {0.22f, 0.16f}, 20.0f));
+        d = Union(d, SdBox(p, {-0.305f, 0.04f}, {0.055f, 0.54f}, 0.0f));
+        d = Union(d, SdBox(p, {0.545f, 0.20f}, {0.055f, 0.54f}, 0.0f));
+        return Union(d, SdPolygon(p, beam));
+      },
+      kInk);
+}
+
+// A diagonal stroke with a clear gap cut around it, so it reads over the crossed-out picture.
+void Slash(ArtCanvas& c) {
+  c.Cut([](Vector2 p) { return SdSegment(p, {-0.75f, 0.75f}, {0.75f, -0.75f}, 0.16f); });
+  c.Fill([](Vector2 p) { return SdSegment(p, {-0.75f, 0.75f}, {0.75f, -0.75f}, 0.075f); }, kInk);
+}
+
+void Chevron(ArtCanvas& c, float direction) {
+  Vector2 top{-0.2f * direction, 0.6f}, tip{0.32f * direction, 0.0f}, bottom{-0.2f * direction, -0.6f};
+  c.Fill([=](Vector2 p) { return Union(SdSegment(p, top, tip, 0.12f), SdSegment(p, tip, bottom, 0.12f)); }, kInk);
+}
+
+}  // namespace
+
+ArtImage PaintIcon(int size, Icon icon) {
+  ArtCanvas c(size);
+  switch (icon) {
+    case Icon::Menu:
+      for (float y : {-0.45f, 0.0f, 0.45f}) {
+        c.Fill([=](Vector2 p) { return SdSegment(p, {-0.6f, y}, {0.6f, y}, 0.1f); }, kInk);
+      }
+      break;
+    case Icon::SoundOn:
+      Speaker(c);
+      for (float r : {0.34f, 0.62f}) {
+        c.Fill([=](Vector2 p) { return SdArc(p, {-0.06f, 0.0f}, r, 0.065f, -48.0f, 48.0f); }, kInk);
+      }
+      break;
+    case Icon::SoundOff:
+      Speaker(c);
+      c.Fill(
+          [](Vector2 p) {
+            return Union(SdSegment(p, {0.22f, -0.22f}, {0.66f, 0.22f}, 0.07f),
+                         SdSegment(p, {0.22f, 0.22f}, {0.66f, -0.22f}, 0.07f));
+          },
+          kInk);
+      break;
+    case Icon::MusicOn:
+      Note(c);
+      break;
+    case Icon::MusicOff:
+      Note(c);
+      Slash(c);
+      break;
+    case Icon::Next:
+      Chevron(c, 1.0f);
+      break;
+    case Icon::Previous:
+      Chevron(c, -1.0f);
+      break;
+  }
+  return c.ToImage();
+}
+
+}  // namespace art

@@ -1,0 +1,68 @@
+// The game's pictures and meshes, drawn and built in code at start-up (no image files ship).
+//
+// Sprite names (level files name sprites by these):
+//   button_base, button_base_triangle        plates under a button and under a corner button
+//   pressed_sprite                           the pressed-state glow, a soft rounded square
+//   circle_soft, shadow                      a soft disc (shadow is the same picture)
+//   shape_triangle, shape_square, shape_circle, shape_empty (empty draws nothing)
+//   order_bar_<n>, order_circle_<n>          n bars or dots for n = 1..12, digits and one mark otherwise
+//   order_push, order_push_<n>               the push mark, plain or with its number
+//   order_push_back, order_push_back_<n>     the trap mark (a turning-back arrow), plain or numbered
+//   math_number_<n>                          the integer n in digits, negative too
+//   math_plus, math_minus, math_times, math_divide, math_equals
+//   jigsaw_<type>_<half>                     type 0..15, half 0 or 1: the two halves of one piece
+//   button_arrow_<c>, button_arrow_double_<c>, button_arrow_start_<c>, button_arrow_double_start_<c>
+//                                            arrows pointing up; c = 1 solid, c = 2 outlined
+//   icon_menu, icon_sound_on, icon_sound_off, icon_music_on, icon_music_off, icon_next, icon_previous
+// <n> is written the plain way: optional '-', no leading zeros, no '+' ("order_bar_07" is unknown).
+// Every sprite is square, `SpriteSize()` pixels. All but the jigsaw halves are white, shape in
+// alpha, to be tinted; the jigsaw halves carry their colours.
+//
+// Mesh names: "boxRound 1" (the box), "Guzik Cube" (the button body, its X axis out of the face),
+// "trr" (the corner button's wedge), "cube" (sharp edges), "quad" (for sprites), "Cylinder".
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/art/ArtFont.h"
+#include "content/art/ArtImage.h"
+#include "content/art/MeshData.h"
+
+class ArtLibrary {
+ public:
+  // spriteSize: pixels across every sprite, a power of two from 16 to 4096.
+  explicit ArtLibrary(int spriteSize = 256);
+  ~ArtLibrary();
+  ArtLibrary(const ArtLibrary&) = delete;
+  ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+  int SpriteSize() const { return spriteSize_; }
+
+  // The sprite of that name, drawn on first request and kept; nullptr for a name the game does
+  // not know (the caller shows nothing or its own fallback), and for digits when no font loads.
+  // The pointer stays valid as long as the library.
+  const ArtImage* Sprite(const std::string& name);
+  // The mesh of that name, built on first request and kept; nullptr for an unknown name.
+  const MeshData* Mesh(const std::string& name);
+
+  // Every sprite name without a number in it, and the numbered ones the shipped features use
+  // (order marks 1..12, jigsaw halves), for drawing everything up front.
+  static std::vector<std::string> CommonSpriteNames();
+  static std::vector<std::string> MeshNames();
+
+  // Whether digits can be drawn (the font loaded); loads it on first call.
+  bool HasFont();
+
+ private:
+  std::unique_ptr<ArtImage> Paint(const std::string& name);
+  const art::ArtFont& Font();
+
+  int spriteSize_;
+  art::ArtFont font_;
+  bool fontTried_ = false;
+  std::map<std::string, std::unique_ptr<ArtImage>> sprites_;
+  std::map<std::string, std::unique_ptr<MeshData>> meshes_;
+};
