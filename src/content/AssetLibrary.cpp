@@ -8,6 +8,7 @@
 #include "content/ContentError.h"
 #include "content/JsonReader.h"
 #include "content/ResourcePath.h"
+#include "content/art/ArtLibrary.h"
 #include "core/LayersAndTags.h"
 
 namespace content {
@@ -20,42 +21,6 @@ const char* const kJson = ".json";
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool IsPropertyName(const std::string& s) {
-  if (s.empty() || s.size() > 100) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  });
-}
-
-const Json& Member(const Json& doc, const AssetFile& f, const char* key, const char* expected, bool array) {
-  if (!doc.is_object()) throw ContentError(f.label, "", Expected("a JSON object at the top", Describe(doc)));
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != key && it.key() != "comment")
-      throw ContentError(f.label, PointerChild("", it.key()),
-                         "unknown key " + Quote(it.key()) + DidYouMean(it.key(), {key, "comment"}));
-  if (!doc.contains(key)) throw ContentError(f.label, "", std::string("missing key ") + Quote(key));
-  const Json& m = doc[key];
-  if (array ? !m.is_array() : !m.is_object())
-    throw ContentError(f.label, PointerChild("", key), Expected(expected, Describe(m)));
-  return m;
-}
-
-std::vector<std::string> NameList(const Json& doc, const AssetFile& f, const char* key) {
-  const Json& list = Member(doc, f, key, "an array of names", true);
-  std::vector<std::string> out;
-  for (size_t i = 0; i < list.size(); ++i) {
-    std::string ptr = PointerChild(PointerChild("", key), i);
-    if (!list[i].is_string()) throw ContentError(f.label, ptr, Expected("a name", Describe(list[i])));
-    std::string name = list[i].get<std::string>();
-    std::string problem = ResourcePathProblem(name);
-    if (!problem.empty()) throw ContentError(f.label, ptr, Expected(problem, Describe(list[i])));
-    if (std::find(out.begin(), out.end(), name) != out.end())
-      throw ContentError(f.label, ptr, "duplicate name " + Quote(name));
-    out.push_back(name);
-  }
-  return out;
 }
 
 std::vector<std::string> KnownTags() {
@@ -80,12 +45,6 @@ std::vector<std::string> KnownTags() {
 
 }  // namespace
 
-const engine::Color* MaterialDesc::Find(const std::string& property) const {
-  for (auto& [name, color] : colors)
-    if (name == property) return &color;
-  return nullptr;
-}
-
 const TemplateDesc* AssetLibrary::FindTemplate(const std::string& path) const {
   auto it = templates_.find(path);
   return it == templates_.end() ? nullptr : it->second.get();
@@ -97,19 +56,8 @@ std::vector<std::string> AssetLibrary::TemplatePaths() const {
   return out;
 }
 
-const MaterialDesc* AssetLibrary::FindMaterial(const std::string& name) const {
-  auto it = materials_.find(name);
-  return it == materials_.end() ? nullptr : &it->second;
-}
-
-const ArtDescriptor* AssetLibrary::FindMesh(const std::string& name) const {
-  auto it = meshes_.find(name);
-  return it == meshes_.end() ? nullptr : &it->second;
-}
-
-const ArtDescriptor* AssetLibrary::FindSprite(const std::string& name) const {
-  auto it = sprites_.find(name);
-  return it == sprites_.end() ? nullptr : &it->second;
+const MaterialDef* AssetLibrary::FindMaterial(const std::string& name) const {
+  return materials_.count(name) ? FindArtMaterial(name) : nullptr;
 }
 
 bool AssetLibrary::Has(ResourceKind kind, const std::string& name) const {
@@ -127,25 +75,17 @@ bool AssetLibrary::Has(ResourceKind kind, const std::string& name) const {
 }
 
 std::vector<std::string> AssetLibrary::Names(ResourceKind kind) const {
-  std::vector<std::string> out;
-  auto keys = [&](const auto& map) {
-    for (auto& [name, v] : map) out.push_back(name);
-  };
   switch (kind) {
     case ResourceKind::Mesh:
-      keys(meshes_);
-      break;
+      return {meshes_.begin(), meshes_.end()};
     case ResourceKind::Sprite:
-      keys(sprites_);
-      break;
+      return {sprites_.begin(), sprites_.end()};
     case ResourceKind::Material:
-      keys(materials_);
-      break;
+      return {materials_.begin(), materials_.end()};
     case ResourceKind::Template:
-      keys(templates_);
-      break;
+      return TemplatePaths();
   }
-  return out;
+  return {};
 }
 
 // Builds a library; templates are parsed on first use, so one may use another in any file order.
@@ -158,15 +98,13 @@ class LibraryBuilder : public NameSource {
     AssetLibrary& lib = *library_;
     lib.tags_ = KnownTags();
     lib.layers_ = {"Default", LayersAndTags::Layer::EDGE_DETECTOR_NODE, LayersAndTags::Layer::CONNECTION_LINE_NODE};
+    for (const std::string& n : ArtLibrary::MeshNames()) lib.meshes_.insert(n);
+    // PLACEHOLDER: numbered sprites beyond the common set (math_number_<n>, ...) are not known here yet.
+    for (const std::string& n : ArtLibrary::CommonSpriteNames()) lib.sprites_.insert(n);
+    for (const MaterialDef& m : ArtMaterials()) lib.materials_.insert(m.name);
     const AssetFile* levelBase = nullptr;
     for (const AssetFile& f : files_) {
-      if (f.path == kMaterialsFile) {
-        Materials(f);
-      } else if (f.path == kMeshesFile) {
-        for (auto& n : NameList(ParseJson(f.text, f.label), f, "meshes")) lib.meshes_[n] = ArtDescriptor{n};
-      } else if (f.path == kSpritesFile) {
-        for (auto& n : NameList(ParseJson(f.text, f.label), f, "sprites")) lib.sprites_[n] = ArtDescriptor{n};
-      } else if (f.path == kLevelBaseFile) {
+      if (f.path == kLevelBaseFile) {
         levelBase = &f;
       } else if (f.path.rfind(std::string(kPrefabFolder) + "/", 0) == 0 && EndsWith(f.path, kJson)) {
         pending_[f.path.substr(0, f.path.size() - 5)] = &f;
@@ -213,30 +151,6 @@ class LibraryBuilder : public NameSource {
   const std::vector<std::string>& Layers() const override { return library_->layers_; }
 
  private:
-  void Materials(const AssetFile& f) {
-    Json doc = ParseJson(f.text, f.label);
-    const Json& all = Member(doc, f, "materials", "an object of materials by name", false);
-    for (auto it = all.begin(); it != all.end(); ++it) {
-      std::string ptr = PointerChild("/materials", it.key());
-      std::string problem = ResourcePathProblem(it.key());
-      if (!problem.empty()) throw ContentError(f.label, ptr, Expected(problem, Quote(it.key())));
-      if (!it.value().is_object())
-        throw ContentError(f.label, ptr, Expected("an object of colour properties", Describe(it.value())));
-      MaterialDesc m;
-      m.name = it.key();
-      for (auto p = it.value().begin(); p != it.value().end(); ++p) {
-        std::string pptr = PointerChild(ptr, p.key());
-        if (!IsPropertyName(p.key()))
-          throw ContentError(f.label, pptr, Expected("a property name of letters, digits and '_'", Quote(p.key())));
-        std::optional<engine::Color> c;
-        if (p.value().is_string()) c = ParseHexColor(p.value().get<std::string>());
-        if (!c) throw ContentError(f.label, pptr, Expected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", Describe(p.value())));
-        m.colors.emplace_back(p.key(), *c);
-      }
-      library_->materials_[m.name] = std::move(m);
-    }
-  }
-
   const std::vector<AssetFile>& files_;
   const ComponentRegistry& registry_;
   std::shared_ptr<AssetLibrary> library_;
@@ -265,10 +179,6 @@ std::vector<AssetFile> ReadAssetFiles(const std::string& root) {
     if (!in) throw ContentError(file.string(), "", "cannot be read");
     out.push_back(AssetFile{relative, file.string(), std::move(text)});
   };
-  for (const char* name : {kMaterialsFile, kMeshesFile, kSpritesFile}) {
-    fs::path file = fs::path(root) / name;
-    if (fs::is_regular_file(file, ec)) read(file, name);
-  }
   fs::path prefabs = fs::path(root) / kPrefabFolder;
   if (fs::is_directory(prefabs, ec)) {
     std::vector<fs::path> found;

@@ -1,7 +1,6 @@
-// The game's data resources, read once from the asset folder: object templates
-// (Prefabs/*.json), the level base, materials with named colour properties, and the
-// names of the meshes and sprites that files may use. Tags and layers are the game's own
-// (LayersAndTags and the camera tags).
+// The game's data resources: object templates (Prefabs/*.json) and the level base, read
+// once from the asset folder, and the names files may use for what the game makes in code:
+// meshes, sprites and materials (content/art), tags and layers (LayersAndTags, camera tags).
 #pragma once
 
 #include <map>
@@ -14,21 +13,10 @@
 #include "content/ComponentRegistry.h"
 #include "content/LevelParser.h"
 #include "content/SceneDescription.h"
+#include "content/art/ArtMaterials.h"
 #include "platform/math/Math.h"
 
 namespace content {
-
-struct MaterialDesc {
-  std::string name;
-  std::vector<std::pair<std::string, engine::Color>> colors;  // "_Color", "_FrontColor", ...
-  const engine::Color* Find(const std::string& property) const;
-};
-
-// PLACEHOLDER: until the renderer draws them, a mesh or sprite name resolves to this
-// descriptor, which carries only the name; headless runs draw nothing.
-struct ArtDescriptor {
-  std::string name;
-};
 
 // A content file as text, by its path under the asset root ("Prefabs/Button.json").
 struct AssetFile {
@@ -41,9 +29,8 @@ class AssetLibrary {
  public:
   const TemplateDesc* FindTemplate(const std::string& path) const;
   std::vector<std::string> TemplatePaths() const;
-  const MaterialDesc* FindMaterial(const std::string& name) const;
-  const ArtDescriptor* FindMesh(const std::string& name) const;
-  const ArtDescriptor* FindSprite(const std::string& name) const;
+  // The material's kind and colours (the game's own table, content/art/ArtMaterials.h).
+  const MaterialDef* FindMaterial(const std::string& name) const;
   bool Has(ResourceKind kind, const std::string& name) const;
   std::vector<std::string> Names(ResourceKind kind) const;
   const std::vector<std::string>& tags() const { return tags_; }
@@ -54,8 +41,7 @@ class AssetLibrary {
  private:
   friend class LibraryBuilder;
   std::map<std::string, std::shared_ptr<const TemplateDesc>> templates_;
-  std::map<std::string, MaterialDesc> materials_;
-  std::map<std::string, ArtDescriptor> meshes_, sprites_;
+  std::set<std::string> meshes_, sprites_, materials_;
   std::vector<std::string> tags_, layers_;
   SceneDesc levelBase_;
 };
@@ -63,9 +49,6 @@ class AssetLibrary {
 // Where the files live under the asset root.
 inline constexpr const char* kPrefabFolder = "Prefabs";
 inline constexpr const char* kLevelBaseFile = "Prefabs/LevelBase.json";
-inline constexpr const char* kMaterialsFile = "materials.json";
-inline constexpr const char* kMeshesFile = "meshes.json";
-inline constexpr const char* kSpritesFile = "sprites.json";
 
 // Builds the library from files already read. Throws ContentError.
 std::shared_ptr<const AssetLibrary> BuildAssetLibrary(const std::vector<AssetFile>& files, const ComponentRegistry& registry);

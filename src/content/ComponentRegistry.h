@@ -190,9 +190,10 @@ class ComponentBuilder {
  public:
   ComponentBuilder(ComponentRegistry& registry, ComponentType& type) : registry_(registry), type_(type) {}
 
-  // A level-data field stored in a member; the kind follows from the member's type.
-  template <class M>
-  ComponentBuilder& Field(const std::string& name, M T::*member) {
+  // A level-data field stored in a member (of T or a base of T); the kind follows from the member's type.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  ComponentBuilder& Field(const std::string& name, M C::*member) {
     FieldInfo f;
     f.name = name;
     Describe<M>(f);
@@ -203,9 +204,9 @@ class ComponentBuilder {
   }
 
   // An enumeration field with its own name table.
-  template <class E>
-    requires std::is_enum_v<E>
-  ComponentBuilder& Field(const std::string& name, E T::*member, std::vector<std::pair<std::string, E>> names) {
+  template <class E, class C>
+    requires(std::is_enum_v<E> && std::is_base_of_v<C, T>)
+  ComponentBuilder& Field(const std::string& name, E C::*member, std::vector<std::pair<std::string, E>> names) {
     FieldInfo f;
     f.name = name;
     f.kind = FieldKind::Enum;
@@ -217,13 +218,21 @@ class ComponentBuilder {
   }
 
   // A string member that names a resource (mesh, sprite, material, template); the name is checked.
-  ComponentBuilder& Resource(const std::string& name, std::string T::*member, ResourceKind kind) {
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  ComponentBuilder& Resource(const std::string& name, std::string C::*member, ResourceKind kind) {
+    return ResourceSetter(name, kind, [member](T& c, const std::string& v) { c.*member = v; });
+  }
+
+  // A resource name handed to a setter (to load a material, say); the name is checked first.
+  ComponentBuilder& ResourceSetter(const std::string& name, ResourceKind kind,
+                                   std::function<void(T&, const std::string&)> set) {
     FieldInfo f;
     f.name = name;
     f.kind = FieldKind::Resource;
     f.resource = kind;
-    f.apply = [member](engine::Component& c, const FieldData& v, const RefResolver&) {
-      static_cast<T&>(c).*member = std::get<std::string>(v);
+    f.apply = [set](engine::Component& c, const FieldData& v, const RefResolver&) {
+      set(static_cast<T&>(c), std::get<std::string>(v));
     };
     return AddField(std::move(f));
   }

@@ -7,6 +7,7 @@
 #include "content/JsonReader.h"
 #include "content/ResourcePath.h"
 #include "content/SceneBuilder.h"
+#include "platform/render/MaterialLibrary.h"
 
 namespace content {
 
@@ -116,6 +117,13 @@ bool LoadAssets(engine::Engine& engine, const std::string& assetRoot, std::strin
     engine.resources().RegisterTemplate(path, [library, t](engine::Scene& scene, engine::Transform* parent) {
       return BuildTemplate(scene, parent, *t);
     });
+  }
+  // Materials go into the engine's library, so that every renderer shares one instance per path.
+  auto& materials = engine.service<engine::MaterialLibrary>();
+  for (const MaterialDef& m : ArtMaterials()) {
+    engine::Material material(m.name, m.kind);
+    for (const auto& [property, color] : m.colors) material.SetColor(property, color);
+    materials.Register(m.name, material);
   }
   engine.service<LoadedAssets>().library = library;
   return true;

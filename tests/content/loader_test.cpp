@@ -17,6 +17,8 @@
 #include "core/VectorKeeper.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -69,7 +71,6 @@ const content::ComponentRegistry& TestRegistry() {
 
 std::vector<content::AssetFile> TestAssetFiles() {
   return {
-      {"meshes.json", "assets/meshes.json", R"({"meshes": ["boxRound 1", "trr"]})"},
       {"Prefabs/Box.json", "assets/Prefabs/Box.json", R"({"name": "Box", "tag": "Box"})"},
       // The button refers to its own child: each instance must get its own.
       {"Prefabs/Button.json", "assets/Prefabs/Button.json",
@@ -474,6 +475,19 @@ TEST_F(LoaderTest, ShippedBuildLoadsAndBuildsItsLevel) {
     EXPECT_TRUE(VectorKeeper::IsGuzikVisible(o->transform().right())) << o->name();
   }
   EXPECT_GE(buttons, 3);
+  // Boxes collide as unit cubes and share the one white box material.
+  GameObject* box = nullptr;
+  for (GameObject* o : e.activeScene().ObjectsInHierarchyOrder())
+    if (o->CompareTag("Box")) box = o;
+  ASSERT_NE(box, nullptr);
+  auto* mesh = box->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->mesh, "boxRound 1");
+  auto boxMaterial = e.service<engine::MaterialLibrary>().Load("Assets/Materials/boxo.mat");
+  ASSERT_NE(boxMaterial, nullptr);
+  EXPECT_EQ(mesh->sharedMaterial(), boxMaterial);
+  EXPECT_TRUE(boxMaterial->HasProperty("_FrontColor"));
+
   GameObject* detector = e.resources().Instantiate("Prefabs/TouchDetector", nullptr);
   ASSERT_NE(detector, nullptr);
   EXPECT_EQ(detector->tag(), "TouchDetector");

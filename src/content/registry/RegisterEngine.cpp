@@ -1,10 +1,26 @@
 #include "content/registry/RegisterAll.h"
+#include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace content {
 
+namespace {
+
+// Renderers share the one loaded instance of a material, as the game expects.
+template <class R>
+void SetMaterial(R& renderer, const std::string& path) {
+  renderer.SetSharedMaterial(renderer.engine().template service<engine::MaterialLibrary>().Load(path));
+}
+
+}  // namespace
+
 void RegisterEngineComponents(ComponentRegistry& registry) {
   using engine::Camera;
+  using engine::MeshRenderer;
+  using engine::SpriteRenderer;
   registry.Register<Camera>("Camera")
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("backgroundColor", &Camera::backgroundColor)
@@ -12,6 +28,16 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("enabled", &Camera::enabled)
       .Field("depth", &Camera::depth);
+  registry.Register<MeshRenderer>("MeshRenderer")
+      .Resource("mesh", &MeshRenderer::mesh, ResourceKind::Mesh)
+      .ResourceSetter("material", ResourceKind::Material, SetMaterial<MeshRenderer>)
+      .Field("enabled", &MeshRenderer::enabled);
+  registry.Register<SpriteRenderer>("SpriteRenderer")
+      .Resource("sprite", &SpriteRenderer::sprite, ResourceKind::Sprite)
+      .ResourceSetter("material", ResourceKind::Material, SetMaterial<SpriteRenderer>)
+      .Field("color", &SpriteRenderer::color)
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+      .Field("enabled", &SpriteRenderer::enabled);
 }
 
 }  // namespace content
