@@ -17,9 +17,10 @@ std::vector<std::string> ComponentType::FieldNames() const {
 }
 
 bool ComponentType::Is(const std::function<bool(const engine::Component&)>& test) const {
-  // Components are plain field holders until attached, so a detached instance answers type questions.
-  if (!prototype_) prototype_ = make_();
-  return test(*prototype_);
+  // Components are plain field holders until attached, so a detached instance answers type
+  // questions; it is dropped at once, while the engine that made it (if any) still exists.
+  std::unique_ptr<engine::Component> probe = make_();
+  return test(*probe);
 }
 
 ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {

@@ -74,7 +74,7 @@ class ComponentType {
   const FieldInfo* FindField(const std::string& name) const;
   std::vector<std::string> FieldNames() const;
   const std::vector<FieldInfo>& fields() const { return fields_; }
-  // True when a component of this type passes the test (a cached, never-attached instance is asked).
+  // True when a component of this type passes the test (a never-attached instance is asked).
   bool Is(const std::function<bool(const engine::Component&)>& test) const;
 
  private:
@@ -84,7 +84,6 @@ class ComponentType {
   std::function<engine::Component&(engine::GameObject&)> add_;
   std::function<std::unique_ptr<engine::Component>()> make_;
   std::vector<FieldInfo> fields_;
-  mutable std::unique_ptr<engine::Component> prototype_;
 };
 
 class ComponentRegistry;

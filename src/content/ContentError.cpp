@@ -8,9 +8,25 @@ namespace content {
 
 namespace {
 
+// One line, whatever the file held: keys and names may carry control characters.
+std::string OneLine(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string Format(const std::string& file, const std::string& pointer, const std::string& what) {
-  if (pointer.empty()) return file + ": " + what;
-  return file + ": " + pointer + ": " + what;
+  if (pointer.empty()) return OneLine(file + ": " + what);
+  return OneLine(file + ": " + pointer + ": " + what);
 }
 
 // Edit distance counting a swap of two neighbouring letters as one edit, ignoring case.

@@ -143,6 +143,8 @@ TEST_F(LoaderTest, BadFilesGiveOneExactMessage) {
                          "expected '[', '{', or a literal"},
       {"not an object at the top", "[]", "expected a JSON object at the top, found an array of 0 items"},
       {"duplicate key", R"({"objects": [], "objects": []})", "/objects: duplicate key \"objects\""},
+      {"control character in a key", R"({"objects": [], "a\nb": 1})",
+       "/a\\x0ab: unknown key \"a\\x0ab\" in a level"},
       {"missing objects", R"({"comment": "x"})", "missing key \"objects\" (an array of objects)"},
       {"wrong type", R"({"objects": [{"name": 5}]})", "/objects/0/name: expected a name, found the number 5"},
       {"vector of two", R"({"objects": [{"position": [1, 2]}]})",
