@@ -1,0 +1,113 @@
+// The two playlists: a few minutes of music each, stereo, looping without a seam. The renders here
+// are shortened to a couple of chords; they go through the same fold and seam steps as the full
+// pieces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/sound/Playlists.h"
+#include "content/sound/Synth.h"
+#include "content/sound_checks.h"
+
+namespace {
+
+using namespace sound;
+
+TEST(SoundMusicPlans, BothPlaylistsLastAFewMinutes) {
+  std::vector<std::string> names;
+  for (const PlaylistPlan& plan : PlaylistPlans()) {
+    names.push_back(plan.name);
+    EXPECT_GE(plan.seconds, 120.0f) << plan.name;
+    EXPECT_LE(plan.seconds, 180.0f) << plan.name;
+    EXPECT_GE(plan.chords, 8) << plan.name;
+    // A whole number of bars of four beats.
+    const float bars = plan.seconds * plan.bpm / 60.0f / 4.0f;
+    EXPECT_NEAR(bars, std::round(bars), 1e-3f) << plan.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"new playlist", "finish"}));
+  EXPECT_EQ(FindPlaylistPlan("finish"), &PlaylistPlans()[1]);
+  EXPECT_EQ(FindPlaylistPlan("Finish"), nullptr);
+}
+
+constexpr int kChords = 2;
+
+// Rendered once for the whole file.
+const engine::AudioClip& Rendered(std::size_t index) {
+  static const std::vector<engine::AudioClip> clips = [] {
+    std::vector<engine::AudioClip> list;
+    for (const PlaylistPlan& p : PlaylistPlans()) list.push_back(RenderPlaylist(p, {.chords = kChords}));
+    return list;
+  }();
+  return clips[index];
+}
+
+class SoundMusicTest : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  const PlaylistPlan& plan() const { return PlaylistPlans()[GetParam()]; }
+  const engine::AudioClip& clip() const { return Rendered(GetParam()); }
+};
+
+using SoundMusicPieces = ::testing::Test;
+
+TEST_P(SoundMusicTest, IsStereoOfTheLoopLength) {
+  EXPECT_EQ(clip().name, plan().name);
+  EXPECT_EQ(clip().sampleRate, kSampleRate);
+  ASSERT_EQ(clip().channels, 2);
+  const float chordSeconds = plan().seconds / static_cast<float>(plan().chords);
+  EXPECT_EQ(clip().frames(), FramesFor(chordSeconds * kChords, kSampleRate));
+  double difference = 0;
+  for (int i = 0; i < clip().frames(); ++i) {
+    const float d = soundcheck::Sample(clip(), i, 0) - soundcheck::Sample(clip(), i, 1);
+    difference += static_cast<double>(d) * d;
+  }
+  EXPECT_GT(std::sqrt(difference / clip().frames()), 0.01) << "left and right are the same";
+}
+
+TEST_P(SoundMusicTest, IsAudibleAndDoesNotClip) {
+  for (float v : clip().samples) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_GT(RmsOf(clip()), 0.05f);
+  EXPECT_LE(PeakOf(clip()), 0.99f);
+  // Music never drops out: every half second has sound.
+  const int half = kSampleRate / 2;
+  for (int from = 0; from + half <= clip().frames(); from += half) {
+    EXPECT_GT(soundcheck::RangeRms(clip(), from, from + half), 0.02f) << "at " << from / half * 0.5 << " s";
+  }
+}
+
+TEST_P(SoundMusicTest, LoopsWithoutASeam) {
+  EXPECT_LE(std::abs(soundcheck::Sample(clip(), 0, 0)), 0.02f);
+  EXPECT_LE(std::abs(soundcheck::Sample(clip(), 0, 1)), 0.02f);
+  EXPECT_LE(soundcheck::SeamStep(clip()), soundcheck::TypicalLargeStep(clip()));
+  EXPECT_LE(soundcheck::LargestLoopStep(clip()), 6 * soundcheck::TypicalLargeStep(clip()));
+  // The end's ringing goes on over the start: the level does not drop at the seam.
+  const int window = kSampleRate / 20;
+  const float end = soundcheck::RangeRms(clip(), clip().frames() - window, clip().frames());
+  const float start = soundcheck::RangeRms(clip(), 0, window);
+  EXPECT_GT(start, end * 0.5f);
+  EXPECT_LT(start, end * 2.0f);
+}
+
+TEST_P(SoundMusicTest, RendersTheSameEveryTime) {
+  const engine::AudioClip again = RenderPlaylist(plan(), {.chords = kChords});
+  EXPECT_EQ(again.samples, clip().samples);
+}
+
+std::string PlaylistName(const ::testing::TestParamInfo<std::size_t>& param) {
+  std::string name = PlaylistPlans()[param.param].name;
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Playlists, SoundMusicTest, ::testing::Range<std::size_t>(0, PlaylistPlans().size()),
+                         PlaylistName);
+
+TEST_F(SoundMusicPieces, PlaylistsAreDifferentPieces) {
+  EXPECT_NE(Rendered(0).frames(), Rendered(1).frames());  // different tempi
+  EXPECT_NE(PlaylistPlans()[0].bpm, PlaylistPlans()[1].bpm);
+}
+
+}  // namespace
