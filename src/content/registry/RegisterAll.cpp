@@ -16,6 +16,7 @@ void RegisterCoreEnums(ComponentRegistry& registry) {
 void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterCoreEnums(registry);
   RegisterEngineComponents(registry);
+  RegisterInputComponents(registry);
 }
 
 const ComponentRegistry& GameRegistry() {
