@@ -1,37 +1,308 @@
 #include "input/Guzik.h"
+
+#include <vector>
+
+#include "core/AudioConfig.h"
+#include "core/LayersAndTags.h"
+#include "core/MathHelper.h"
+#include "core/VectorKeeper.h"
+#include "features/blackwhite/BoxScript.h"
+#include "input/GuzikTouchBlock.h"
+#include "input/IGuzikFeature.h"
+#include "input/PressedCubeSpriteScript.h"
+#include "input/TouchDetector.h"
+#include "level/Camera_Manager.h"
+#include "level/FloatingAnimation.h"
+#include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
-// PLACEHOLDER: declared so that the game links; the behaviour is being built.
+namespace {
 
-void Guzik::Awake() {}
-void Guzik::Start() {}
-void Guzik::OnClick() {}
+using engine::Vector3;
+
+constexpr const char* kTouchDetectorTemplate = "Prefabs/TouchDetector";
+constexpr const char* kButtonElements = "ButtonElements";
+constexpr const char* kBasicMesh = "boxRound 1";
+constexpr const char* kCornerMesh = "trr";
+constexpr const char* kCornerSourceMesh = "Guzik Cube";
+constexpr const char* kBaseSprite = "button_base";
+constexpr const char* kCornerBaseSprite = "button_base_triangle";
+
+// How far in front of its face a button is looked at, and how close a box hit must be to count
+// as the box under it.
+constexpr float kFaceOffset = 0.2f;
+constexpr float kUnderBoxReach = 1.5f;
+constexpr float kUnderBoxTolerance = 0.1f;
+
+int Compare(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// The box the button sits on: the nearest "Box" hit of a short ray from just outside the face
+// back into it, whose hit point is at the button's position.
+engine::GameObject* FindBoxUnder(const engine::Transform& t) {
+  Vector3 right = t.right();
+  Vector3 origin = t.position() + right + kFaceOffset * right.Normalized();
+  float best = 2;
+  engine::GameObject* box = nullptr;
+  for (const engine::RaycastHit& hit : engine::Engine::Current().physics().RaycastAll(origin, -right, kUnderBoxReach)) {
+    if (!hit.object->CompareTag(LayersAndTags::Tag::BOX) || !(hit.distance < best)) continue;
+    if (Vector3::Distance(hit.point, t.position()) > kUnderBoxTolerance) continue;
+    best = hit.distance;
+    box = hit.object;
+  }
+  return box;
+}
+
+}  // namespace
+
+// --- Creation ---
+
+void Guzik::Awake() {
+  engine::GameObject& self = gameObject();
+  engine::Transform& t = transform();
+  self.SetTag(LayersAndTags::Tag::GUZIK);
+  Vector3 p = t.localPosition();
+  t.SetLocalPosition({MathHelper::Round(p.x, 1), MathHelper::Round(p.y, 1), MathHelper::Round(p.z, 1)});
+  touchBlock = self.GetComponentInChildren<GuzikTouchBlock>();
+  // A button carrying an inner-cube opener is larger; that kind is absent from this build.
+  originalScale = {kReleasedDepth, 0.5f, 0.5f};
+  activeInInnerCubeScale = originalScale;
+  pressedSprite = self.GetComponentInChildren<PressedCubeSpriteScript>();
+  guzikFeature = self.GetComponent<IGuzikFeature>();
+  featureType = guzikFeature ? guzikFeature->GetFeatureType() : EFeatureType::NONE;
+
+  // The detector registers itself through SetTouchDetector while it is made.
+  if (engine::GameObject* detector =
+          engine().resources().Instantiate(kTouchDetectorTemplate, &t, t.position(), t.rotation()))
+    detector->transform().SetLocalScale({2 * originalScale.x, 2.5f * originalScale.y, 2.5f * originalScale.z});
+
+  isBlack = DetectBlackBox();
+  buttonElements = t.Find(kButtonElements);
+}
+
+void Guzik::Start() { SetTouchBlock(touchBlock != nullptr); }
+
+// --- ITouchable ---
+
+void Guzik::OnClick() {
+  if (IsVisible()) OnClickExternalCall();
+}
+
 engine::Transform& Guzik::GetTransform() { return transform(); }
-void Guzik::SetTouchDetector(TouchDetector* touchDetectorIn) {}
-void Guzik::PressThis() {}
-void Guzik::UnPress() {}
-void Guzik::Blink(float delay) {}
-void Guzik::BlinkLevelFinish(float delay, engine::Color color, bool withSound) {}
-bool Guzik::IsVisible() { return false; }
-void Guzik::DetectAndSetBlackBox() {}
-float Guzik::PressForever() { return 0; }
-void Guzik::UnPressForever() {}
-void Guzik::DeactivateInInnerCube() {}
-void Guzik::ActivateInInnerCube() {}
-void Guzik::SetTouchBlock(bool state) {}
-void Guzik::OnClickExternalCall() {}
-void Guzik::OnClickBox() {}
-void Guzik::CallPressed(bool isPressed) {}
-void Guzik::CallToggleTouchBlockerInEditor() {}
-void Guzik::DetectParentBoxInEditor() {}
-void Guzik::DeactivateInInnerCubeInEditor() {}
-void Guzik::ActivateInInnerCubeInEditor() {}
-void Guzik::ChangeMeshEdge() {}
-bool Guzik::DetectBlackBox() { return false; }
-void Guzik::OnMouseDownX() {}
-void Guzik::Click() {}
-void Guzik::Pressed(bool isPressed, bool dontHandleTouchBlock) {}
-Guzik::GuzikSort::GuzikSort(Guzik* guzikIn, SortType sortTypeIn) : sortType(sortTypeIn), position(), guzik(guzikIn) {}
-int Guzik::GuzikSort::CompareTo(const GuzikSort&) const { return 0; }
-int Guzik::GuzikSortX::CompareTo(const GuzikSortX&) const { return 0; }
-int Guzik::GuzikSortY::CompareTo(const GuzikSortY&) const { return 0; }
+
+void Guzik::SetTouchDetector(TouchDetector* touchDetectorIn) { touchDetector = engine::HandleOf(touchDetectorIn); }
+
+// --- Taps ---
+
+void Guzik::OnClickExternalCall() {
+  if (isTouchBlock) {
+    if (touchBlock) touchBlock->AnimateBlockedTouch();
+    return;
+  }
+  OnMouseDownX();
+}
+
+void Guzik::OnMouseDownX() {
+  // A box may have changed colour since the last test.
+  isBlack = DetectBlackBox();
+  if (isTouchBlock) {
+    if (touchBlock) touchBlock->AnimateBlockedTouch();
+    return;
+  }
+  Click();
+}
+
+void Guzik::OnClickBox() { Click(); }
+
+void Guzik::Click() {
+  if (pressedForever) return;
+  if (FloatingAnimation* animation = FloatingAnimation::Get(); animation && animation->isAnimating) return;
+  SolutionManager* solution = SolutionManager::Get();
+  // The answer is not used: the feature decides for itself.
+  if (solution) solution->HandleGuzikClick(featureType);
+  // Level data gives every button a feature; one without is tapped in vain rather than crashing.
+  if (guzikFeature) guzikFeature->OnClick();
+  if (solution) solution->CheckSolutionsComplete();
+}
+
+bool Guzik::IsVisible() {
+  isVisible = false;
+  engine::Transform& t = transform();
+  if (!VectorKeeper::IsGuzikVisible(t.right())) return false;
+  Camera_Manager* cameras = Camera_Manager::Get();
+  engine::Camera* cam = cameras ? cameras->GetActiveCamera() : nullptr;
+  if (!cam) return false;
+  Vector3 camPos = cam->transform().position();
+  Vector3 front = t.position() + kFaceOffset * t.right();
+  float d = Vector3::Distance(camPos, front);
+  float nearestBox = 1000;
+  for (const engine::RaycastHit& hit : engine().physics().RaycastAll(camPos, front - camPos, kRayLength)) {
+    if (!hit.object->CompareTag(LayersAndTags::Tag::BOX)) continue;
+    float m = Vector3::Distance(camPos, hit.object->transform().position());
+    if (m < nearestBox) nearestBox = m;
+  }
+  isVisible = d < nearestBox;
+  return isVisible;
+}
+
+bool Guzik::DetectBlackBox() {
+  engine::GameObject* box = FindBoxUnder(transform());
+  BoxScript* script = box ? box->GetComponent<BoxScript>() : nullptr;
+  return script && script->isBlack;
+}
+
+void Guzik::DetectAndSetBlackBox() { isBlack = DetectBlackBox(); }
+
+// --- Pressed state ---
+
+void Guzik::PressThis() { Pressed(!pressed, false); }
+
+void Guzik::UnPress() {
+  Pressed(false, false);
+  if (touchBlock) touchBlock->SetBlockModeTo(!touchBlock->IsConnected());
+}
+
+void Guzik::CallPressed(bool isPressed) { Pressed(isPressed, true); }
+
+void Guzik::Pressed(bool isPressed, bool dontHandleTouchBlock) {
+  if (isHiddenInInnerCube) {
+    // A press on a closed cube is dropped; a release waits for the cube to open.
+    if (!isPressed) unpressOnInnerCubeActivation = true;
+    return;
+  }
+  pressed = isPressed;
+  engine::Transform& t = transform();
+  if (isPressed) {
+    if (pressedSprite) pressedSprite->FadeIn();
+    engine().audio().PlaySound(AudioConfig::QEL_CLICK_3, 1, 1);
+    t.SetLocalScale({kPressedDepth, originalScale.y, originalScale.z});
+    activeInInnerCubeScale = t.localScale();
+    return;
+  }
+  if (pressedSprite) pressedSprite->FadeOut();
+  engine().audio().PlaySound(AudioConfig::QEL_CLICK_BACK, 1, 0.5f);
+  t.SetLocalScale({kReleasedDepth, originalScale.y, originalScale.z});
+  activeInInnerCubeScale = t.localScale();
+  if (!dontHandleTouchBlock && touchBlock && !touchBlock->IsConnected()) touchBlock->SetBlockModeTo(true);
+}
+
+float Guzik::PressForever() {
+  if (!pressedForever) {
+    pressed = true;
+    pressedForever = true;
+    if (buttonElements) engine().tweens().MoveLocalX(*buttonElements, kPressedForeverX, kSlideSeconds);
+  }
+  return kPressedForeverX;
+}
+
+void Guzik::UnPressForever() {
+  if (!pressedForever) return;
+  pressed = false;
+  pressedForever = false;
+  if (buttonElements) engine().tweens().MoveLocalX(*buttonElements, 0, kSlideSeconds);
+}
+
+// --- Looks ---
+
+void Guzik::Blink(float delay) {
+  if (pressedSprite) pressedSprite->Blink(delay);
+}
+
+void Guzik::BlinkLevelFinish(float delay, engine::Color color, bool withSound) {
+  if (!pressedSprite) return;
+  pressedSprite->ChangeColor(delay, color, withSound);
+  pressedSprite->Blink(delay);
+}
+
+// --- Inner cube ---
+
+void Guzik::DeactivateInInnerCube() {
+  isHiddenInInnerCube = true;
+  transform().SetLocalScale(Vector3::Zero());
+  // An arrow button would also hide its arrow here; that kind is absent from this build.
+}
+
+void Guzik::ActivateInInnerCube() {
+  isHiddenInInnerCube = false;
+  if (unpressOnInnerCubeActivation) {
+    unpressOnInnerCubeActivation = false;
+    Pressed(false, false);
+  } else {
+    engine().tweens().ScaleLocal(transform(), activeInInnerCubeScale, kSlideSeconds);
+  }
+  // An arrow button would also show its arrow here; that kind is absent from this build.
+}
+
+// --- Touch block ---
+
+void Guzik::SetTouchBlock(bool state) {
+  isTouchBlock = state;
+  if (TouchDetector* detector = touchDetector.get()) {
+    if (state)
+      detector->Disable();
+    else
+      detector->Enable();
+  }
+}
+
+// --- Level-authoring tools ---
+
+void Guzik::CallToggleTouchBlockerInEditor() {
+  if (touchBlock) engine().Destroy(touchBlock->gameObject());
+  touchBlock = nullptr;
+  isTouchBlock = false;
+}
+
+void Guzik::DetectParentBoxInEditor() {
+  // Inner cubes, which would only take the button at their shown place, are absent from this build.
+  if (engine::GameObject* box = FindBoxUnder(transform())) transform().SetParent(&box->transform(), true);
+}
+
+void Guzik::DeactivateInInnerCubeInEditor() {
+  isHiddenInInnerCube = true;
+  transform().SetLocalScale(Vector3::Zero());
+}
+
+void Guzik::ActivateInInnerCubeInEditor() {
+  isHiddenInInnerCube = false;
+  transform().SetLocalScale(originalScale);
+}
+
+void Guzik::ChangeMeshEdge() {
+  BasicMesh = kBasicMesh;
+  CornerMesh = kCornerMesh;
+  auto* mesh = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+  if (!mesh) return;
+  bool corner = mesh->mesh == kCornerSourceMesh;
+  mesh->mesh = corner ? CornerMesh : BasicMesh;
+  for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+    if (sprite->sprite == kBaseSprite || sprite->sprite == kCornerBaseSprite) {
+      sprite->sprite = corner ? kCornerBaseSprite : kBaseSprite;
+      break;
+    }
+}
+
+// --- Sorting records ---
+
+Guzik::GuzikSort::GuzikSort(Guzik* guzikIn, SortType sortTypeIn)
+    : sortType(sortTypeIn), position(guzikIn->transform().position()), guzik(guzikIn) {}
+
+int Guzik::GuzikSort::CompareTo(const GuzikSort& other) const {
+  switch (sortType) {
+    case SortType::X_LEFT:
+      return Compare(position.x, other.position.x);
+    case SortType::X_RIGHT:
+      return Compare(other.position.x, position.x);
+    case SortType::Y_UP:
+      return Compare(other.position.y, position.y);
+    case SortType::Y_DOWN:
+      return Compare(position.y, other.position.y);
+  }
+  return 0;
+}
+
+int Guzik::GuzikSortX::CompareTo(const GuzikSortX& other) const { return Compare(position.x, other.position.x); }
+
+int Guzik::GuzikSortY::CompareTo(const GuzikSortY& other) const { return Compare(position.y, other.position.y); }

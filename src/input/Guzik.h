@@ -7,6 +7,7 @@
 #include "input/ITouchable.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 class PressedCubeSpriteScript;
 class IGuzikFeature;
@@ -36,6 +37,14 @@ class Guzik : public engine::Component, public ITouchable {
     int CompareTo(const GuzikSortY& other) const;
   };
 
+  // Depth of a pressed and of a released button (local x scale).
+  static constexpr float kPressedDepth = 0.07f;
+  static constexpr float kReleasedDepth = 0.35f;
+  // Local x of the body of a button pressed for good.
+  static constexpr float kPressedForeverX = -0.4f;
+  static constexpr float kSlideSeconds = 0.1f;
+  static constexpr float kRayLength = 200;
+
   EGuzikType guzikType = EGuzikType::SHAPE;
   bool pressed = false;  // level data
   bool pressedForever = false;
@@ -52,12 +61,15 @@ class Guzik : public engine::Component, public ITouchable {
   bool unpressOnInnerCubeActivation = false;
   std::string BasicMesh;
   std::string CornerMesh;
-  TouchDetector* touchDetector = nullptr;
+  // The enlarged touch target; weak, since it becomes a sibling of the button.
+  engine::Handle<TouchDetector> touchDetector;
   engine::Transform* buttonElements = nullptr;
   bool isVisible = false;
   engine::Vector3 localUp;  // level data; read by nothing
 
+  // Tags and snaps the button, finds its companions, makes its touch detector, reads its box.
   void Awake() override;
+  // A button with a touch block starts blocked.
   void Start() override;
 
   // ITouchable
@@ -75,14 +87,18 @@ class Guzik : public engine::Component, public ITouchable {
   bool IsFeatureBlackAndWhite() const { return isFeatureBlackAndWhite; }
   void SetIsFeatureBlackAndWhite(bool state) { isFeatureBlackAndWhite = state; }
   bool IsHiddenInInnerCube() const { return isHiddenInInnerCube; }
+  // The face points to the camera and the point just in front of it is nearer to the camera
+  // than the centre of every box the ray passes through; the answer is kept in isVisible.
   bool IsVisible();
   void DetectAndSetBlackBox();
+  // Pressed for good by the button's inner-cube opener; always returns kPressedForeverX.
   float PressForever();
   void UnPressForever();
   void DeactivateInInnerCube();
   void ActivateInInnerCube();
   void SetTouchBlock(bool state);
   void OnClickExternalCall();
+  // A press without the visibility, box-colour and touch-block tests (a tumbling cube landing).
   void OnClickBox();
   void CallPressed(bool isPressed);
   bool IsUnpressOnInnerCubeActivation() const { return unpressOnInnerCubeActivation; }

@@ -1,7 +1,93 @@
 #include "input/TouchManager.h"
+
+#include <string_view>
+#include <vector>
+
+#include "core/LayersAndTags.h"
+#include "input/ITouchable.h"
+#include "input/TouchDetector.h"
+#include "level/Camera_Manager.h"
 #include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "ui/UIScript.h"
 
-// PLACEHOLDER: declared so that the game links; the behaviour is being built.
+namespace {
 
-void TouchManager::Update() {}
-bool TouchManager::IsPointerOverUIObject() { return false; }
+using Tag = LayersAndTags::Tag;
+
+bool IsDirectTouchable(const engine::GameObject& o) {
+  return o.CompareTag(Tag::GUZIK) || o.CompareTag(Tag::GUZIK_ARROW) || o.CompareTag(Tag::CONNECTION_LINE);
+}
+
+}  // namespace
+
+void TouchManager::Update() {
+  engine::Input& input = engine().input();
+  if (input.escapeDown)
+    if (UIScript* ui = UIScript::Get()) ui->ToggleMenu();
+  if (!input.pointerDown || IsPointerOverUIObject()) return;
+  if (UIScript* ui = UIScript::Get(); ui && ui->isMenuVisible) ui->ToggleMenu();
+  Pick();
+}
+
+void TouchManager::Pick() {
+  engine::Engine& e = engine();
+  Camera_Manager* cameras = Camera_Manager::Get();
+  engine::Camera* cam = cameras ? cameras->GetActiveCamera() : nullptr;
+  if (!cam) return;
+  engine::Vector2 pointer = e.input().pointerPosition;
+  engine::Ray ray = cam->ScreenPointToRay(pointer);
+  std::vector<engine::RaycastHit> hits = e.physics().RaycastAll(ray.origin, ray.direction);
+
+  // The nearest box surface on the ray.
+  float boxDistance = kFar;
+  for (const engine::RaycastHit& hit : hits)
+    if (hit.object->CompareTag(Tag::BOX) && hit.distance < boxDistance) boxDistance = hit.distance;
+
+  // The hit order is not relied on: the nearest touchable wins (the first among equals), and
+  // among detectors the one whose touchable is nearest the pointer on screen.
+  float bestDistance = kFar;
+  ITouchable* chosen = nullptr;
+  float bestScreenDistance = kFar;
+  TouchDetector* chosenDetector = nullptr;
+  for (const engine::RaycastHit& hit : hits) {
+    engine::GameObject& o = *hit.object;
+    if (IsDirectTouchable(o) && hit.distance < bestDistance) {
+      bestDistance = hit.distance;
+      if (boxDistance >= hit.distance) chosen = o.GetComponent<ITouchable>();
+    }
+    if (o.CompareTag(Tag::TOUCH_DETECTOR)) {
+      TouchDetector* detector = o.GetComponent<TouchDetector>();
+      ITouchable* served = detector ? detector->GetGuzik() : nullptr;
+      if (!served) continue;
+      engine::Vector3 p = cam->WorldToScreenPoint(served->GetTransform().position());
+      float screenDistance = engine::Vector2::Distance({p.x, p.y}, pointer);
+      if (screenDistance < bestScreenDistance && boxDistance >= hit.distance) {
+        chosenDetector = detector;
+        bestScreenDistance = screenDistance;
+      }
+    }
+  }
+
+  if (chosen) {
+    chosen->OnClick();
+    return;
+  }
+  if (!chosenDetector) return;
+
+  // The detector's touchable must not be hidden behind anything on its way to the camera.
+  engine::Vector3 camPos = cam->transform().position();
+  engine::Vector3 centre = chosenDetector->GetGuzik()->GetTransform().position();
+  float d = engine::Vector3::Distance(camPos, centre);
+  for (const engine::RaycastHit& hit : e.physics().RaycastAll(centre, camPos - centre, kOcclusionRayLength)) {
+    if (hit.object->CompareTag(Tag::TOUCH_DETECTOR)) continue;
+    if (engine::Vector3::Distance(camPos, hit.object->transform().position()) < d) return;
+  }
+  chosenDetector->OnClickExternalCall();
+}
+
+bool TouchManager::IsPointerOverUIObject() {
+  // PLACEHOLDER: the interface widgets and their pointer ray cast are not built yet, so no
+  // pointer can be over one. Once they exist this asks the widget ray cast at the pointer.
+  return false;
+}

@@ -11,5 +11,7 @@ void RegisterAllComponents(ComponentRegistry& registry);
 // The names of the shared enumerations, for every field of those types.
 void RegisterCoreEnums(ComponentRegistry& registry);
 void RegisterEngineComponents(ComponentRegistry& registry);
+// Touch picking, the button and its touch block, cameras and assemblies.
+void RegisterInputComponents(ComponentRegistry& registry);
 
 }  // namespace content

@@ -1,0 +1,251 @@
+// The touch picker on scenes built in code: a camera at z = -20 looking along +Z, touchables and
+// boxes placed on the line under the pointer, and the real "Prefabs/TouchDetector" template.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/ContentLoader.h"
+#include "core/LayersAndTags.h"
+#include "input/ITouchable.h"
+#include "input/TouchDetector.h"
+#include "input/TouchManager.h"
+#include "level/Camera_Manager.h"
+#include "platform/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "ui/UIScript.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using Tag = LayersAndTags::Tag;
+
+// Something the player can tap, with an optional enlarged detector made as the button makes its own.
+class TestTouchable : public engine::Component, public ITouchable {
+ public:
+  explicit TestTouchable(Vector3 detectorScale = Vector3::Zero()) : detectorScale_(detectorScale) {}
+  int clicks = 0;
+  TouchDetector* detector = nullptr;
+
+  void Awake() override {
+    if (detectorScale_ == Vector3::Zero()) return;
+    engine::Transform& t = transform();
+    GameObject* d = engine().resources().Instantiate("Prefabs/TouchDetector", &t, t.position(), t.rotation());
+    ASSERT_NE(d, nullptr);
+    d->transform().SetLocalScale(detectorScale_);
+  }
+  void OnClick() override { ++clicks; }
+  engine::Transform& GetTransform() override { return transform(); }
+  void SetTouchDetector(TouchDetector* touchDetectorIn) override { detector = touchDetectorIn; }
+
+ private:
+  Vector3 detectorScale_;
+};
+
+class PickingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(content::LoadAssets(e, content::DefaultAssetRoot(), &error)) << error;
+    GameObject& cam = e.activeScene().CreateObject("Camera");
+    cam.SetTag("Cam_1");
+    cam.transform().SetPosition({0, 0, -20});
+    camera = &cam.AddComponent<engine::Camera>();
+    cam.AddComponent<Camera_Manager>();
+    e.activeScene().CreateObject("TouchManager").AddComponent<TouchManager>();
+  }
+
+  // An object with a unit-cube collider scaled to size.
+  GameObject& Solid(const std::string& name, const char* tag, Vector3 position, Vector3 size) {
+    GameObject& o = e.activeScene().CreateObject(name);
+    o.SetTag(tag);
+    o.transform().SetPosition(position);
+    o.transform().SetLocalScale(size);
+    o.AddComponent<engine::BoxCollider>();
+    return o;
+  }
+  TestTouchable& Touchable(const std::string& name, Vector3 position, Vector3 size,
+                           Vector3 detectorScale = Vector3::Zero()) {
+    GameObject& o = e.activeScene().CreateObject(name);
+    o.transform().SetPosition(position);
+    o.transform().SetLocalScale(size);
+    o.AddComponent<engine::BoxCollider>();
+    auto& t = o.AddComponent<TestTouchable>(detectorScale);
+    o.SetTag(Tag::GUZIK);
+    return t;
+  }
+
+  // Presses the pointer for one frame at the screen point of a world position.
+  void TapAt(Vector3 world) {
+    Vector3 p = camera->WorldToScreenPoint(world);
+    TapAtPixel({p.x, p.y});
+  }
+  void TapAtPixel(Vector2 pixel) {
+    e.input().pointerDown = true;
+    e.input().pointerPosition = pixel;
+    e.Frame(1.0f / 60);
+    e.input().pointerDown = false;
+  }
+  void Frame() { e.Frame(1.0f / 60); }
+
+  engine::Engine e;
+  engine::Camera* camera = nullptr;
+};
+
+// The box's near face is at z = -0.5; each case puts a button's near face before, on or behind it.
+struct DirectCase {
+  const char* name;
+  float buttonCentreZ;  // the button is 0.4 deep
+  bool picked;
+};
+
+class DirectPick : public PickingTest, public ::testing::WithParamInterface<DirectCase> {};
+
+TEST_P(DirectPick, ButtonIsPickedUnlessABoxSurfaceIsNearer) {
+  Solid("Box", Tag::BOX, {0, 0, 0}, Vector3::One());
+  TestTouchable& button = Touchable("Button", {0, 0, GetParam().buttonCentreZ}, {0.4f, 0.4f, 0.4f});
+  TapAt({0, 0, 0});
+  EXPECT_EQ(button.clicks, GetParam().picked ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectPick,
+                         ::testing::Values(DirectCase{"InFront", -0.9f, true},
+                                           DirectCase{"AtTheBoxSurface", -0.3f, true},
+                                           DirectCase{"BehindTheBoxSurface", -0.1f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PickingTest, OfTwoButtonsOnTheRayTheNearerWinsWhicheverWasMadeFirst) {
+  for (bool nearFirst : {true, false}) {
+    TestTouchable* near = nullptr;
+    TestTouchable* far = nullptr;
+    if (nearFirst) {
+      near = &Touchable("Near", {0, 0, -2}, {0.4f, 0.4f, 0.4f});
+      far = &Touchable("Far", {0, 0, -1}, {0.4f, 0.4f, 0.4f});
+    } else {
+      far = &Touchable("Far", {0, 0, -1}, {0.4f, 0.4f, 0.4f});
+      near = &Touchable("Near", {0, 0, -2}, {0.4f, 0.4f, 0.4f});
+    }
+    TapAt({0, 0, 0});
+    EXPECT_EQ(near->clicks, 1) << "near made first: " << nearFirst;
+    EXPECT_EQ(far->clicks, 0) << "near made first: " << nearFirst;
+    e.Destroy(near->gameObject());
+    e.Destroy(far->gameObject());
+  }
+}
+
+// Two touchables beside the pointer whose detectors both lie under it: A's detector is hit first,
+// but B's touchable is nearer the pointer on screen.
+class DetectorPick : public PickingTest {
+ protected:
+  void SetUp() override {
+    PickingTest::SetUp();
+    a = &Touchable("A", {-0.9f, 0, -3}, {0.5f, 0.5f, 0.5f}, {4, 4, 4});
+    b = &Touchable("B", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, {4, 4, 4});
+    Frame();  // the detectors take their places before the first frame
+  }
+  TestTouchable* a = nullptr;
+  TestTouchable* b = nullptr;
+};
+
+TEST_F(DetectorPick, DetectorsRegisterAndBecomeSiblingsAtTheTouchableCentre) {
+  ASSERT_NE(a->detector, nullptr);
+  EXPECT_EQ(a->detector->GetGuzik(), static_cast<ITouchable*>(a));
+  EXPECT_EQ(a->detector->gameObject().tag(), Tag::TOUCH_DETECTOR);
+  EXPECT_EQ(a->detector->transform().parent(), a->transform().parent());
+  EXPECT_EQ(a->detector->transform().position(), a->transform().position());
+  EXPECT_EQ(a->detector->transform().lossyScale(), Vector3(2, 2, 2));
+}
+
+TEST_F(DetectorPick, ATapThatHitsOnlyDetectorsGoesToTheTouchableNearestOnScreen) {
+  std::vector<engine::RaycastHit> hits =
+      e.physics().RaycastAll(camera->ScreenPointToRay(Vector2(960, 540)).origin, Vector3::Forward());
+  ASSERT_EQ(hits.size(), 2u);
+  ASSERT_EQ(hits[0].object, &a->detector->gameObject());  // A's detector is the nearer hit
+  TapAt({0, 0, 0});
+  EXPECT_EQ(a->clicks, 0);
+  EXPECT_EQ(b->clicks, 1);
+}
+
+TEST_F(DetectorPick, ADisabledDetectorIsNeverHit) {
+  b->detector->Disable();
+  TapAt({0, 0, 0});
+  EXPECT_EQ(a->clicks, 1);  // only A's detector is left under the pointer
+  EXPECT_EQ(b->clicks, 0);
+  a->detector->Disable();
+  TapAt({0, 0, 0});
+  EXPECT_EQ(a->clicks, 1);
+  b->detector->Enable();
+  TapAt({0, 0, 0});
+  EXPECT_EQ(b->clicks, 1);
+}
+
+TEST_F(DetectorPick, ADetectorBehindTheNearestBoxSurfaceIsNotChosen) {
+  // A box under the pointer between A's detector (in front of it) and B's (behind it): B would
+  // win on screen distance, but only A's detector counts.
+  Solid("Box", Tag::BOX, {0, 0, -1.5f}, {0.5f, 0.5f, 0.5f});
+  TapAt({0, 0, 0});
+  EXPECT_EQ(a->clicks, 1);
+  EXPECT_EQ(b->clicks, 0);
+}
+
+// The occlusion test on the line from the chosen touchable (B, at (0.5, 0, 0)) to the camera.
+struct OcclusionCase {
+  const char* name;
+  const char* tag;
+  Vector3 centre;
+  Vector3 size;
+  bool dropped;
+};
+
+class Occlusion : public PickingTest, public ::testing::WithParamInterface<OcclusionCase> {};
+
+TEST_P(Occlusion, ADetectorPickIsDroppedWhenAnotherObjectsCentreIsNearerTheCamera) {
+  TestTouchable& b = Touchable("B", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, {4, 4, 4});
+  Solid("Obstacle", GetParam().tag, GetParam().centre, GetParam().size);
+  Frame();
+  // Nothing under the pointer but B's detector counts for the pick (the obstacle is no box).
+  TapAt({0, 0, 0});
+  EXPECT_EQ(b.clicks, GetParam().dropped ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Occlusion,
+    ::testing::Values(
+        // On the line and nearer the camera than B: dropped, whatever it is.
+        OcclusionCase{"UntaggedObjectInFront", "Untagged", {0.45f, 0, -5}, {0.5f, 0.5f, 0.5f}, true},
+        OcclusionCase{"AnotherButtonInFront", Tag::GUZIK, {0.45f, 0, -5}, {0.5f, 0.5f, 0.5f}, true},
+        // Another detector never hides a touchable.
+        OcclusionCase{"ADetectorInFront", Tag::TOUCH_DETECTOR, {0.45f, 0, -5}, {0.5f, 0.5f, 0.5f}, false},
+        // Hit by the line, but its centre is farther from the camera than B's.
+        OcclusionCase{"LongObjectWithAFarCentre", "Untagged", {10, 0, -2}, {20.5f, 1, 1}, false},
+        // Off the line.
+        OcclusionCase{"ObjectBesideTheLine", "Untagged", {5, 0, -5}, {1, 1, 1}, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PickingTest, APressWithNoCameraManagerOrNoPointerPicksNothing) {
+  TestTouchable& button = Touchable("Button", {0, 0, -1}, {0.4f, 0.4f, 0.4f});
+  Frame();  // no press this frame
+  EXPECT_EQ(button.clicks, 0);
+  Vector3 p = camera->WorldToScreenPoint({0, 0, -1});
+  e.Destroy(Camera_Manager::Get()->gameObject());
+  TapAtPixel({p.x, p.y});
+  EXPECT_EQ(button.clicks, 0);
+}
+
+TEST_F(PickingTest, EscapeWithoutAMenuDoesNothing) {
+  TestTouchable& button = Touchable("Button", {0, 0, -1}, {0.4f, 0.4f, 0.4f});
+  ASSERT_EQ(UIScript::Get(), nullptr);
+  e.input().escapeDown = true;
+  Frame();
+  e.input().escapeDown = false;
+  EXPECT_EQ(button.clicks, 0);
+  // A tap in the same frame as Escape is still picked.
+  e.input().escapeDown = true;
+  TapAt({0, 0, -1});
+  EXPECT_EQ(button.clicks, 1);
+}
+
+}  // namespace
