@@ -4,6 +4,9 @@
 
 namespace content {
 
+// The order, math and jigsaw features.
+void RegisterFeatureRules(ComponentRegistry& registry);
+
 void RegisterCoreEnums(ComponentRegistry& registry) {
   registry.Enum(EnumNameTable<EFeatureType>());
   registry.Enum(EnumNameTable<EGuzikType>());
@@ -16,7 +19,7 @@ void RegisterCoreEnums(ComponentRegistry& registry) {
 void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterCoreEnums(registry);
   RegisterEngineComponents(registry);
-  RegisterInputComponents(registry);
+  RegisterFeatureRules(registry);
 }
 
 const ComponentRegistry& GameRegistry() {
