@@ -19,6 +19,7 @@ void RegisterCoreEnums(ComponentRegistry& registry) {
 void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterCoreEnums(registry);
   RegisterEngineComponents(registry);
+  RegisterInputComponents(registry);
   RegisterFeatureRules(registry);
 }
 
