@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,10 +39,13 @@ const std::vector<const char*>& AudioConfigNames() {
   return names;
 }
 
-// Rendered once for the whole file; every test reads the same groups.
-const std::vector<SoundGroup>& Groups() {
-  static const std::vector<SoundGroup> groups = RenderSoundGroups();
-  return groups;
+// Each group is rendered once per test process, and only when a test asks for it: ctest runs
+// every test on its own.
+const SoundGroup& GroupAt(std::size_t index) {
+  static std::map<std::size_t, SoundGroup> rendered;
+  auto found = rendered.find(index);
+  if (found == rendered.end()) found = rendered.emplace(index, RenderSoundGroup(SoundGroupPlans()[index])).first;
+  return found->second;
 }
 
 std::vector<std::size_t> LoopGroups() {
@@ -76,7 +80,7 @@ TEST(SoundLibraryNames, EveryAudioConfigGroupHasAPlanAndNothingElseDoes) {
 class SoundGroupTest : public ::testing::TestWithParam<std::size_t> {
  protected:
   const SoundGroupPlan& plan() const { return SoundGroupPlans()[GetParam()]; }
-  const SoundGroup& group() const { return Groups()[GetParam()]; }
+  const SoundGroup& group() const { return GroupAt(GetParam()); }
 };
 
 using SoundLoopGroupTest = SoundGroupTest;
@@ -96,7 +100,13 @@ TEST_P(SoundGroupTest, HasItsPlannedShape) {
 }
 
 TEST_P(SoundGroupTest, IsAudibleAndDoesNotClip) {
-  for (const engine::AudioClip& clip : group().variations) {
+  const auto& variations = group().variations;
+  for (std::size_t a = 0; a < variations.size(); ++a) {
+    for (std::size_t b = a + 1; b < variations.size(); ++b) {
+      EXPECT_NE(variations[a].samples, variations[b].samples) << "variations " << a << " and " << b;
+    }
+  }
+  for (const engine::AudioClip& clip : variations) {
     for (float v : clip.samples) ASSERT_TRUE(std::isfinite(v));
     EXPECT_GT(RmsOf(clip), 0.03f);
     EXPECT_LE(PeakOf(clip), 0.99f);
@@ -137,15 +147,6 @@ TEST_P(SoundLoopGroupTest, LoopsJoinEndToStartSmoothly) {
   }
 }
 
-TEST_P(SoundGroupTest, VariationsDiffer) {
-  const auto& variations = group().variations;
-  for (std::size_t a = 0; a < variations.size(); ++a) {
-    for (std::size_t b = a + 1; b < variations.size(); ++b) {
-      EXPECT_NE(variations[a].samples, variations[b].samples) << "variations " << a << " and " << b;
-    }
-  }
-}
-
 std::string GroupName(const ::testing::TestParamInfo<std::size_t>& info) {
   std::string name = SoundGroupPlans()[info.param].name;
   for (char& c : name) {
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(AllGroups, SoundGroupTest, ::testing::Range<std::size_t
 INSTANTIATE_TEST_SUITE_P(LoopGroups, SoundLoopGroupTest, ::testing::ValuesIn(LoopGroups()), GroupName);
 
 TEST(SoundLibrary, EveryGroupSoundsDifferentFromEveryOther) {
-  const auto& groups = Groups();
+  const std::vector<SoundGroup> groups = RenderSoundGroups();
   for (std::size_t a = 0; a < groups.size(); ++a) {
     for (std::size_t b = a + 1; b < groups.size(); ++b) {
       const engine::AudioClip& x = groups[a].variations[0];
@@ -178,18 +179,10 @@ TEST(SoundLibrary, EveryGroupSoundsDifferentFromEveryOther) {
 TEST(SoundLibrary, RendersTheSameEveryTime) {
   const SoundGroupPlan* plan = FindSoundGroupPlan(AudioConfig::WORLD_BG_2);  // noise, loop and rotation
   ASSERT_NE(plan, nullptr);
-  const SoundGroup again = RenderSoundGroup(*plan);
-  for (const SoundGroup& group : Groups()) {
-    if (group.name == again.name) {
-      EXPECT_EQ(group.variations[0].samples, again.variations[0].samples);
-    }
-  }
-  const SoundGroup press = RenderSoundGroup(*FindSoundGroupPlan(AudioConfig::QEL_CLICK_3));
-  for (const SoundGroup& group : Groups()) {
-    if (group.name == press.name) {
-      EXPECT_EQ(group.variations[2].samples, press.variations[2].samples);
-    }
-  }
+  EXPECT_EQ(RenderSoundGroup(*plan).variations[0].samples, RenderSoundGroup(*plan).variations[0].samples);
+  const SoundGroupPlan* press = FindSoundGroupPlan(AudioConfig::QEL_CLICK_3);
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(RenderSoundGroup(*press).variations[2].samples, RenderSoundGroup(*press).variations[2].samples);
 }
 
 TEST(SoundLibrary, RegisteredGroupsPlayUnderTheirNames) {

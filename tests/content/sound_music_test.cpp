@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,15 @@ TEST(SoundMusicPlans, BothPlaylistsLastAFewMinutes) {
 
 constexpr int kChords = 2;
 
-// Rendered once for the whole file.
+// Each playlist is rendered once per test process, and only when a test asks for it: ctest runs
+// every test on its own.
 const engine::AudioClip& Rendered(std::size_t index) {
-  static const std::vector<engine::AudioClip> clips = [] {
-    std::vector<engine::AudioClip> list;
-    for (const PlaylistPlan& p : PlaylistPlans()) list.push_back(RenderPlaylist(p, {.chords = kChords}));
-    return list;
-  }();
-  return clips[index];
+  static std::map<std::size_t, engine::AudioClip> rendered;
+  auto found = rendered.find(index);
+  if (found == rendered.end()) {
+    found = rendered.emplace(index, RenderPlaylist(PlaylistPlans()[index], {.chords = kChords})).first;
+  }
+  return found->second;
 }
 
 class SoundMusicTest : public ::testing::TestWithParam<std::size_t> {
@@ -49,9 +51,7 @@ class SoundMusicTest : public ::testing::TestWithParam<std::size_t> {
   const engine::AudioClip& clip() const { return Rendered(GetParam()); }
 };
 
-using SoundMusicPieces = ::testing::Test;
-
-TEST_P(SoundMusicTest, IsStereoOfTheLoopLength) {
+TEST_P(SoundMusicTest, IsAudibleStereoOfTheLoopLength) {
   EXPECT_EQ(clip().name, plan().name);
   EXPECT_EQ(clip().sampleRate, kSampleRate);
   ASSERT_EQ(clip().channels, 2);
@@ -63,9 +63,6 @@ TEST_P(SoundMusicTest, IsStereoOfTheLoopLength) {
     difference += static_cast<double>(d) * d;
   }
   EXPECT_GT(std::sqrt(difference / clip().frames()), 0.01) << "left and right are the same";
-}
-
-TEST_P(SoundMusicTest, IsAudibleAndDoesNotClip) {
   for (float v : clip().samples) ASSERT_TRUE(std::isfinite(v));
   EXPECT_GT(RmsOf(clip()), 0.05f);
   EXPECT_LE(PeakOf(clip()), 0.99f);
@@ -105,9 +102,9 @@ std::string PlaylistName(const ::testing::TestParamInfo<std::size_t>& param) {
 INSTANTIATE_TEST_SUITE_P(Playlists, SoundMusicTest, ::testing::Range<std::size_t>(0, PlaylistPlans().size()),
                          PlaylistName);
 
-TEST_F(SoundMusicPieces, PlaylistsAreDifferentPieces) {
-  EXPECT_NE(Rendered(0).frames(), Rendered(1).frames());  // different tempi
+TEST(SoundMusicPieces, PlaylistsAreDifferentPieces) {
   EXPECT_NE(PlaylistPlans()[0].bpm, PlaylistPlans()[1].bpm);
+  EXPECT_NE(PlaylistPlans()[0].seconds, PlaylistPlans()[1].seconds);
 }
 
 }  // namespace
