@@ -18,7 +18,7 @@ constexpr float kTailSeconds = 8.0f;
 // The far end of the tail is faded so cutting it adds no step at the fold.
 constexpr float kTailFadeSeconds = 1.0f;
 // The loop starts at its quietest seam within this much of the downbeat.
-constexpr float kSeamSearchSeconds = 0.05f;
+constexpr float kSeamSearchSeconds = 0.12f;
 
 struct Chord {
   int bass;  // semitone numbers, 69 = A4
