@@ -1,17 +1,200 @@
 #include "input/PressedCubeSpriteScript.h"
+
+#include "core/AudioConfig.h"
+#include "core/ColorConfig.h"
+#include "core/ColorHelper.h"
+#include "core/MathHelper.h"
+#include "input/Guzik.h"
+#include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/SpriteRenderer.h"
 
-// PLACEHOLDER: declared so that the game links; the behaviour is being built.
+namespace {
 
-void PressedCubeSpriteScript::Awake() {}
-void PressedCubeSpriteScript::FadeIn() {}
-void PressedCubeSpriteScript::FadeOut() {}
-void PressedCubeSpriteScript::Blink(float delay) {}
-void PressedCubeSpriteScript::ChangeColor(float delay, engine::Color color, bool withSound) {}
-void PressedCubeSpriteScript::AnimateArrow() {}
-void PressedCubeSpriteScript::KillAnimation() {}
-void PressedCubeSpriteScript::UpdateWallColor() {}
-void PressedCubeSpriteScript::UpdateWallColorOnRotation(engine::Vector3 newForwardFromTester, engine::Vector3 lastForwardFromTester) {}
-void PressedCubeSpriteScript::UpdateLastForwardPosition() {}
-void PressedCubeSpriteScript::UpdateWallColorOnRotation() {}
-void PressedCubeSpriteScript::ChangeToRed() {}
+using engine::Color;
+using engine::Vector3;
+
+constexpr float kNormalX = 0.32f;
+constexpr float kArrowX = 0.11f;
+constexpr float kFadeSeconds = 0.2f;
+constexpr float kBlinkFadeSeconds = 0.1f;
+// The blink's own fade is replaced by FadeIn this much before it would begin.
+constexpr float kBlinkLead = 0.05f;
+constexpr float kBlinkPunch = 0.6f;
+constexpr float kBlinkPunchSeconds = 0.2f;
+constexpr float kChangeColorSeconds = 0.2f;
+constexpr float kArrowPunch = 0.1f;
+constexpr float kArrowSeconds = 0.1f;
+// A rotator turn recolours the sprite while the part is still turning.
+constexpr float kRotationColorDelay = 0.15f;
+constexpr float kRotationColorSeconds = 0.1f;
+
+Vector3 Rounded(Vector3 v) { return {MathHelper::Round(v.x, 1), MathHelper::Round(v.y, 1), MathHelper::Round(v.z, 1)}; }
+
+bool SameDirection(Vector3 a, Vector3 b) { return Rounded(a) == Rounded(b); }
+
+}  // namespace
+
+void PressedCubeSpriteScript::Awake() {
+  Vector3 p = transform().localPosition();
+  transform().SetLocalPosition({kNormalX, p.y, p.z});
+  guzik = gameObject().GetComponentInParent<Guzik>();
+  sprite = gameObject().GetComponent<engine::SpriteRenderer>();
+  // lastTouchedArrow stays none: LastTouchedArrow is absent from this build.
+  if (sprite) {
+    sprite->color.a = 0;
+    // Its own material, so that colour tweens recolour this sprite only.
+    sprite->material();
+  }
+  colorNormalWall = ColorHelper::hexToColor(ColorConfig::PRESSED_SPRITE_WHITE);
+  colorLightWall = ColorHelper::hexToColor(ColorConfig::PRESSED_SPRITE_BLUE);
+  colorArrowLight = ColorHelper::hexToColor(ColorConfig::FIRST_ARROW_PRESSED_SPRITE_HIGHLIGHT_LIGHT);
+  colorArrowNormal = ColorHelper::hexToColor(ColorConfig::FIRST_ARROW_PRESSED_SPRITE_HIGHLIGHT_NORMAL);
+}
+
+// --- The two channels ---
+
+void PressedCubeSpriteScript::StopOpacity() {
+  if (sprite) engine().tweens().KillTarget(sprite);
+}
+
+engine::Tween PressedCubeSpriteScript::FadeTo(float alpha, float seconds) {
+  if (!sprite) return {};
+  return engine().tweens().Fade(*sprite, alpha, seconds);
+}
+
+engine::Tween PressedCubeSpriteScript::ColorTo(Color color, float seconds) {
+  if (!sprite) return {};
+  // Bound to this object too, so a call-back never outlives the sprite.
+  return engine()
+      .tweens()
+      .MaterialColor(sprite->material(), std::string(engine::Material::kMainColor), color, seconds)
+      .SetLink(gameObject());
+}
+
+bool PressedCubeSpriteScript::IsOnRightWall(Vector3 direction) const {
+  Vector3 r = Rounded(direction);
+  return r.x == rightWallX && r.y == rightWallY && r.z == rightWallZ;
+}
+
+// --- Fades ---
+
+void PressedCubeSpriteScript::FadeIn() {
+  if (isSpriteChangeLocked) return;
+  StopOpacity();
+  FadeTo(1, kFadeSeconds);
+}
+
+void PressedCubeSpriteScript::FadeOut() {
+  if (isSpriteChangeLocked) return;
+  StopOpacity();
+  FadeTo(0, kFadeSeconds);
+}
+
+void PressedCubeSpriteScript::Blink(float delay) {
+  After(delay - kBlinkLead, [this] {
+    StopOpacity();
+    FadeIn();
+  });
+  FadeTo(1, kBlinkFadeSeconds).SetDelay(delay);
+  SolutionManager* solution = SolutionManager::Get();
+  if (!(solution && solution->IsLastLevel()))
+    engine()
+        .tweens()
+        .PunchScale(transform(), {kBlinkPunch, kBlinkPunch, kBlinkPunch}, kBlinkPunchSeconds, 0, 0)
+        .SetDelay(delay);
+}
+
+void PressedCubeSpriteScript::ChangeColor(float delay, Color color, bool withSound) {
+  if (withSound) {
+    After(delay, [this, delay] {
+      engine::AudioManager& audio = engine().audio();
+      audio.PlaySound(AudioConfig::CLICK_BRUMEL_2, 0.5f, 1 + delay / 5);
+      audio.PlaySound(AudioConfig::CLICK_LEVEL_FINISH, 0.3f, 2);
+    });
+  }
+  ColorTo(color, kChangeColorSeconds).SetDelay(delay).OnComplete([this] { FadeIn(); });
+}
+
+// --- Arrow highlight ---
+
+void PressedCubeSpriteScript::AnimateArrow() {
+  if (isSpriteChangeLocked) return;
+  isSpriteChangeLocked = true;
+  Vector3 p = transform().localPosition();
+  transform().SetLocalPosition({kArrowX, p.y, p.z});
+  engine().tweens().PunchScale(transform(), {kArrowPunch, kArrowPunch, kArrowPunch}, kArrowSeconds, 0, 0);
+  ColorTo(currentArrowColor, kArrowSeconds);
+  StopOpacity();
+  FadeTo(1, kFadeSeconds);
+}
+
+void PressedCubeSpriteScript::KillAnimation() {
+  isSpriteChangeLocked = false;
+  StopOpacity();
+  Vector3 p = transform().localPosition();
+  transform().SetLocalPosition({kNormalX, p.y, p.z});
+  ColorTo(currentColor, kArrowSeconds);
+  if (guzik && guzik->IsPressed())
+    FadeIn();
+  else
+    FadeOut();
+}
+
+// --- Wall colours ---
+
+void PressedCubeSpriteScript::UpdateWallColor() {
+  Vector3 forward = transform().forward();
+  if (IsOnRightWall(forward)) {
+    if (!isSpriteChangeLocked) ColorTo(colorLightWall, 0);
+    currentColor = colorLightWall;
+    currentArrowColor = colorArrowLight;
+    // lastTouchedArrow.SetColorToLightWall(0) would go here: LastTouchedArrow is absent from this build.
+  } else {
+    if (!isSpriteChangeLocked) ColorTo(colorNormalWall, 0);
+    currentColor = colorNormalWall;
+    currentArrowColor = colorArrowNormal;
+    // lastTouchedArrow.SetColorToNormalWall(0) would go here: LastTouchedArrow is absent from this build.
+  }
+  lastForwardPosition = forward;
+}
+
+void PressedCubeSpriteScript::UpdateWallColorOnRotation(Vector3 newForwardFromTester, Vector3 lastForwardFromTester) {
+  if (!SameDirection(lastForwardPosition, lastForwardFromTester)) return;
+  // The marker would take the new wall's colour here too (SetColorTo...Wall(0.15)):
+  // LastTouchedArrow is absent from this build.
+  if (IsOnRightWall(newForwardFromTester))
+    ToLightWall(kRotationColorDelay);
+  else
+    ToNormalWall(kRotationColorDelay);
+}
+
+void PressedCubeSpriteScript::ToLightWall(float delay) {
+  if (!isSpriteChangeLocked) ColorTo(colorLightWall, kRotationColorSeconds).SetDelay(delay);
+  currentColor = colorLightWall;
+  currentArrowColor = colorArrowLight;
+}
+
+void PressedCubeSpriteScript::ToNormalWall(float delay) {
+  currentColor = colorNormalWall;
+  currentArrowColor = colorArrowNormal;
+  if (!isSpriteChangeLocked) ColorTo(colorNormalWall, kRotationColorSeconds).SetDelay(delay);
+}
+
+void PressedCubeSpriteScript::UpdateLastForwardPosition() { lastForwardPosition = transform().forward(); }
+
+void PressedCubeSpriteScript::UpdateWallColorOnRotation() {
+  if (SameDirection(lastForwardPosition, transform().forward())) return;
+  // The sprite has left the wall it was recorded on: the right wall leads to a normal one and
+  // every other wall to the right one.
+  if (IsOnRightWall(lastForwardPosition))
+    ToNormalWall(kRotationColorDelay);
+  else
+    ToLightWall(kRotationColorDelay);
+}
+
+void PressedCubeSpriteScript::ChangeToRed() {
+  colorNormalWall = ColorHelper::hexToColor(ColorConfig::PRESSED_SPRITE_LIGHT_RED);
+  colorLightWall = ColorHelper::hexToColor(ColorConfig::PRESSED_SPRITE_RED);
+}

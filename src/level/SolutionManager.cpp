@@ -1,30 +1,312 @@
 #include "level/SolutionManager.h"
-#include "platform/Engine.h"
 
-// PLACEHOLDER: declared so that the game links; the behaviour is being built.
+#include <algorithm>
+#include <string>
+
+#include "core/AudioConfig.h"
+#include "core/ColorConfig.h"
+#include "core/ColorHelper.h"
+#include "core/EnumNames.h"
+#include "core/PrefsConfig.h"
+#include "features/jigsaw/FeatureJigsawManager.h"
+#include "features/math/FeatureMathManager.h"
+#include "features/order/FratureOrderManager.h"
+#include "features/shape/FeatureShapeManager.h"
+#include "input/Guzik.h"
+#include "level/BootstrapScript.h"
+#include "level/BootstrapScriptVendra.h"
+#include "level/Camera_Manager.h"
+#include "level/FloatingAnimation.h"
+#include "level/ParScript.h"
+#include "level/SteamWorksScript.h"
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Analytics.h"
+
+// Rotator beams, edge-detection nodes, inner cubes and the arrow feature are not part of this
+// build: their lists stay empty and their calls have nothing to reach.
+
+namespace {
+
+constexpr float kFinishBlinkStep = 0.1f;
+constexpr float kFinishSoundVolume = 1.5f;
+constexpr float kFlashOutSeconds = 0.1f;
+constexpr float kFlashBackSeconds = 0.4f;
+constexpr float kErrorFlashBackSeconds = 0.2f;
+constexpr const char* kPlaylistLevels = "new playlist";
+constexpr const char* kPlaylistFinish = "finish";
+constexpr const char* kLevelProgressEvent = "LevelProgressEvent";
+constexpr const char* kLevelNumberFinished = "levelNumberFinished";
+
+engine::Camera* ActiveCamera() {
+  Camera_Manager* cm = Camera_Manager::Get();
+  return cm ? cm->GetActiveCamera() : nullptr;
+}
+
+}  // namespace
 
 SolutionManager* SolutionManager::Get() { return engine::Engine::Current().Singleton<SolutionManager>(); }
-void SolutionManager::Awake() {}
-void SolutionManager::Start() {}
-bool SolutionManager::HandleGuzikClick(EFeatureType featureType) { return false; }
-void SolutionManager::CheckSolutionsComplete() {}
-void SolutionManager::SetFeatureSolved(EFeatureType featureType) {}
-bool SolutionManager::IsFeatureSolved(EFeatureType featureType) { return false; }
-void SolutionManager::BlinkCamera() {}
-void SolutionManager::BlinkCameraError() {}
-float SolutionManager::BlinkOutOnLevelFinish() { return 0; }
-void SolutionManager::PlayNextLevelAnimation(float delay) {}
-void SolutionManager::UpdateGuziksVisibility() {}
+
+void SolutionManager::Awake() {
+  engine::Engine& e = engine();
+  // Leaving the previous level stopped game time.
+  e.time().SetTimeScale(1);
+  e.audio().StopAllOfSoundGroup(AudioConfig::WORLD_BG_1);
+  e.audio().StopAllOfSoundGroup(AudioConfig::WORLD_BG_2);
+
+  pars = e.FindObjectsOfType<ParScript>();
+  guziki = e.FindObjectsOfType<Guzik>();
+
+  featuresOnLevelComplete.clear();
+  if (FeatureShapeManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::SHAPE, false);
+  if (FeatureJigsawManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::JIGSAW, false);
+  if (FratureOrderManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::ORDER, false);
+  if (FeatureMathManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::MATH, false);
+}
+
+void SolutionManager::Start() {
+  engine::Engine& e = engine();
+  const int index = e.activeSceneBuildIndex();
+  const int sceneCount = e.sceneCountInBuildSettings();
+
+  const bool hasBootstrap = isVendraGames ? BootstrapScriptVendra::Get() != nullptr : BootstrapScript::Get() != nullptr;
+  if (!hasBootstrap) {
+    // Opened without the bootstrap: go through scene 0, which comes back here.
+    e.prefs().SetInt(PrefsConfig::LAST_LEVEL, index);
+    e.LoadScene(0);
+  }
+  if (index > 0) e.prefs().SetInt(PrefsConfig::LAST_LEVEL, index);
+
+  if (engine::PlaylistController* music = e.audio().FirstPlaylistController()) {
+    if (index > 0 && index < sceneCount - 2) {
+      music->SetLoopPlaylist(true);
+      music->ChangePlaylistByName(kPlaylistLevels);
+      music->SetStartPlaylistOnCreation(true);
+    } else if (index >= sceneCount - 2) {
+      music->SetLoopPlaylist(true);
+      music->ChangePlaylistByName(kPlaylistFinish);
+    }
+  }
+
+  isLastLevel = index == sceneCount - 1;
+  if (engine::Camera* cam = ActiveCamera()) colorOiginal = cam->backgroundColor;
+}
+
+bool SolutionManager::HandleGuzikClick(EFeatureType featureType) {
+  if (IsFeatureSolved(featureType)) return false;
+  if (activeFeature != EFeatureType::NONE && featureType != EFeatureType::INNER_CUBE_OPENER &&
+      featureType != activeFeature)
+    PopBackFeaturesOfType(activeFeature);
+  activeFeature = featureType;
+  return true;
+}
+
+void SolutionManager::PopBackFeaturesOfType(EFeatureType featureType) {
+  switch (featureType) {
+    case EFeatureType::SHAPE:
+      if (auto* m = FeatureShapeManager::Get()) m->PopBackLastGuziks();
+      break;
+    case EFeatureType::ORDER:
+      if (auto* m = FratureOrderManager::Get()) m->PopBackLastGuziks();
+      break;
+    case EFeatureType::JIGSAW:
+      if (auto* m = FeatureJigsawManager::Get()) m->PopBackLastGuziks();
+      break;
+    case EFeatureType::MATH:
+      if (auto* m = FeatureMathManager::Get()) m->PopBackLastGuziks();
+      break;
+    default:
+      break;
+  }
+}
+
+void SolutionManager::CheckSolutionsComplete() {
+  // A rules object the scene lacks is skipped; every level template holds all of them.
+  if (auto* m = FeatureShapeManager::Get()) m->Check();
+  if (auto* m = FratureOrderManager::Get()) m->Check();
+  if (auto* m = FeatureJigsawManager::Get()) m->Check();
+  if (auto* m = FeatureMathManager::Get()) m->Check();
+}
+
+bool SolutionManager::IsFeatureSolved(EFeatureType featureType) {
+  for (const auto& [kind, solved] : featuresOnLevelComplete)
+    if (kind == featureType && solved) return true;
+  return false;
+}
+
+void SolutionManager::SetFeatureSolved(EFeatureType featureType) {
+  bool newlySolved = false;
+  for (auto& [kind, solved] : featuresOnLevelComplete)
+    if (kind == featureType && !solved) {
+      solved = true;
+      newlySolved = true;
+    }
+  if (newlySolved) engine().trace().Emit("solved", {{"feature", std::string(ToName(featureType))}});
+  CheckLevelComplete();
+}
+
+void SolutionManager::CheckLevelComplete() {
+  if (isLevelFinishAnimationPlaying) return;
+  for (const auto& entry : featuresOnLevelComplete)
+    if (!entry.second) return;
+  isLevelFinishAnimationPlaying = true;
+  engine().trace().Emit("complete");
+  const float delay = BlinkOutOnLevelFinish();
+  engine::Engine& e = engine();
+  if (e.activeSceneBuildIndex() + 1 == e.sceneCountInBuildSettings())
+    SteamWorksScript::UnlockAchievement(SteamWorksScript::ACHIEVEMENT_1);
+  PlayNextLevelAnimation(delay);
+}
+
+void SolutionManager::PlayNextLevelAnimation(float delay) {
+  // The wait is owned by this object, so it dies with the level.
+  After(delay, [this] {
+    // Inner cubes would go back to their original parents here; none exist in this build.
+    if (FloatingAnimation* fa = FloatingAnimation::Get())
+      fa->EndAnimation();
+    else
+      NextLevel();  // a scene without a level animation has no out move to wait for
+  });
+}
+
+float SolutionManager::BlinkOutOnLevelFinish() {
+  engine::Engine& e = engine();
+  e.audio().PlaySound(AudioConfig::FINISHED_NEW, kFinishSoundVolume, 1);
+
+  Camera_Manager* cm = Camera_Manager::Get();
+  const std::vector<Guzik*> candidates = (cm && cm->IsPortalLevel()) ? cm->GetGuzikiOnScreen() : guziki;
+
+  Guzik::SortType order = Guzik::SortType::X_LEFT;
+  switch (e.random().Range(0, 5)) {
+    case 2:
+      order = Guzik::SortType::X_RIGHT;
+      break;
+    case 3:
+      order = Guzik::SortType::Y_UP;
+      break;
+    case 4:
+      order = Guzik::SortType::Y_DOWN;
+      break;
+    default:
+      break;
+  }
+
+  std::vector<Guzik::GuzikSort> records;
+  for (Guzik* g : candidates)
+    if (g && g->IsVisible()) records.emplace_back(g, order);
+  std::stable_sort(records.begin(), records.end(),
+                   [](const Guzik::GuzikSort& a, const Guzik::GuzikSort& b) { return a.CompareTo(b) < 0; });
+
+  float delay = 0;
+  for (const Guzik::GuzikSort& r : records) {
+    if (r.guzik->IsHiddenInInnerCube()) continue;
+    r.guzik->BlinkLevelFinish(delay, GetRandomColor(), true);
+    delay += kFinishBlinkStep;
+  }
+  return delay;
+}
+
+engine::Color SolutionManager::GetRandomColor() {
+  switch (engine().random().Range(1, 4)) {
+    case 1:
+      return ColorHelper::hexToColor(ColorConfig::BLINK_OUT_RED);
+    case 2:
+      return ColorHelper::hexToColor(ColorConfig::BLINK_OUT_YELLOW);
+    default:
+      return ColorHelper::hexToColor(ColorConfig::BLINK_OUT_GREEN);
+  }
+}
+
+void SolutionManager::BlinkCamera() {
+  if (blinking) return;
+  engine::Camera* cam = ActiveCamera();
+  if (!cam) return;
+  blinking = true;
+  engine::Engine& e = engine();
+  e.tweens().KillTarget(cam);
+  colorOiginal = cam->backgroundColor;
+  e.trace().Emit("flash", {{"kind", "ok"}});
+  auto self = engine::HandleOf(this);
+  e.tweens()
+      .BackgroundColor(*cam, ColorHelper::hexToColor(ColorConfig::BLINK_COLOR_CAMERA), kFlashOutSeconds)
+      .OnComplete([self] {
+        if (SolutionManager* sm = self.get()) sm->BlinkCameraColorBack(sm->colorOiginal, kFlashBackSeconds);
+      });
+}
+
+void SolutionManager::BlinkCameraError() {
+  if (blinking) return;
+  engine::Camera* cam = ActiveCamera();
+  if (!cam) return;
+  blinking = true;
+  engine::Engine& e = engine();
+  e.tweens().KillTarget(cam);
+  colorOiginal = cam->backgroundColor;
+  e.trace().Emit("flash", {{"kind", "error"}});
+  auto self = engine::HandleOf(this);
+  e.tweens()
+      .BackgroundColor(*cam, ColorHelper::hexToColor(ColorConfig::BLINK_COLOR_CAMERA_ERROR), kFlashOutSeconds)
+      .OnComplete([self] {
+        if (SolutionManager* sm = self.get()) sm->BlinkCameraColorBack(sm->colorOiginal, kErrorFlashBackSeconds);
+      });
+}
+
+void SolutionManager::BlinkCameraColorBack(engine::Color color, float time) {
+  engine::Camera* cam = ActiveCamera();
+  if (!cam) {
+    blinking = false;
+    return;
+  }
+  engine::Engine& e = engine();
+  e.tweens().KillTarget(cam);
+  auto self = engine::HandleOf(this);
+  e.tweens().BackgroundColor(*cam, color, time).OnComplete([self] {
+    if (SolutionManager* sm = self.get()) sm->blinking = false;
+  });
+}
+
+void SolutionManager::UpdateGuziksVisibility() {
+  for (Guzik* g : guziki) g->IsVisible();
+}
+
 void SolutionManager::UpdateRotatorBeams() {}
+
 void SolutionManager::UpdateRotatorBeamParents() {}
-void SolutionManager::UpdateRotatorBeamsInUpdate(bool state) {}
+
+void SolutionManager::UpdateRotatorBeamsInUpdate(bool) {}
+
 void SolutionManager::UpdateEdgeDetectionNodes() {}
+
 void SolutionManager::TryDetachInnerCubesFromParent() {}
-void SolutionManager::RecalculateParsPosition() {}
-void SolutionManager::NextLevel() {}
-void SolutionManager::PreviousLevel() {}
-bool SolutionManager::CheckLastFeatureIsTheSameAs(EFeatureType featureTypeIn) const { return false; }
-void SolutionManager::PopBackFeaturesOfType(EFeatureType featureType) {}
-void SolutionManager::CheckLevelComplete() {}
-engine::Color SolutionManager::GetRandomColor() { return {}; }
-void SolutionManager::BlinkCameraColorBack(engine::Color color, float time) {}
+
+void SolutionManager::RecalculateParsPosition() {
+  for (ParScript* p : pars) p->RoundPosition();
+}
+
+void SolutionManager::NextLevel() {
+  engine::Engine& e = engine();
+  const int index = e.activeSceneBuildIndex();
+  const int progress = e.prefs().GetInt(PrefsConfig::LEVEL_PROGRESS);
+  if (index + 1 >= progress) {
+    e.prefs().SetInt(PrefsConfig::LEVEL_PROGRESS, index + 1);
+    e.service<engine::Analytics>().CustomEvent(kLevelProgressEvent, {{kLevelNumberFinished, index + 1}});
+  }
+  e.time().SetTimeScale(0);
+  e.tweens().KillAll();
+  // After the last level play starts again at level 1.
+  e.LoadScene(index + 1 == e.sceneCountInBuildSettings() ? 1 : index + 1);
+}
+
+void SolutionManager::PreviousLevel() {
+  engine::Engine& e = engine();
+  const int index = e.activeSceneBuildIndex();
+  if (index - 1 <= 0) return;
+  e.time().SetTimeScale(0);
+  e.tweens().KillAll();
+  e.LoadScene(index - 1);
+}
+
+bool SolutionManager::CheckLastFeatureIsTheSameAs(EFeatureType featureTypeIn) const {
+  return activeFeature == EFeatureType::NONE || activeFeature == featureTypeIn ||
+         featureTypeIn == EFeatureType::INNER_CUBE_OPENER;
+}

@@ -1,4 +1,12 @@
 #include "level/SteamWorksScript.h"
 
-// PLACEHOLDER: declared so that the game links; the behaviour is being built.
-void SteamWorksScript::UnlockAchievement(const std::string&) {}
+#include "platform/Engine.h"
+#include "platform/services/Achievements.h"
+
+void SteamWorksScript::UnlockAchievement(const std::string& name) {
+  engine::Achievements& client = engine::Engine::Current().service<engine::Achievements>();
+  if (!client.IsInitialized()) return;
+  client.SetAchievement(name);
+  client.StoreStats();
+  client.RunCallbacks();
+}

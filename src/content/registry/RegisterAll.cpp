@@ -4,6 +4,10 @@
 
 namespace content {
 
+// Levels (solution manager, bootstraps) and the shape feature with the box colours.
+void RegisterLevelComponents(ComponentRegistry& registry);
+void RegisterFeatureComponents(ComponentRegistry& registry);
+
 // The order, math and jigsaw features.
 void RegisterFeatureRules(ComponentRegistry& registry);
 
@@ -21,6 +25,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterEngineComponents(registry);
   RegisterInputComponents(registry);
   RegisterFeatureRules(registry);
+  RegisterLevelComponents(registry);
+  RegisterFeatureComponents(registry);
 }
 
 const ComponentRegistry& GameRegistry() {

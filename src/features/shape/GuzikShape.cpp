@@ -1,7 +1,13 @@
 #include "features/shape/GuzikShape.h"
-#include "platform/Engine.h"
 
-// PLACEHOLDER: declared so that the game links; the behaviour is being built.
+#include "features/shape/FeatureShapeManager.h"
+#include "input/Guzik.h"
+#include "platform/scene/GameObject.h"
 
-void GuzikShape::Awake() {}
-void GuzikShape::OnClick() {}
+void GuzikShape::Awake() { guzik = gameObject().GetComponent<Guzik>(); }
+
+void GuzikShape::OnClick() {
+  FeatureShapeManager* manager = FeatureShapeManager::Get();
+  if (!manager || manager->IsGuzikTypeCompleted(type)) return;
+  manager->HandleGuzikClick(type, guzik);
+}

@@ -1,0 +1,17 @@
+#include "content/registry/RegisterAll.h"
+#include "core/EnumNames.h"
+#include "features/blackwhite/BoxScript.h"
+#include "features/shape/FeatureShapeManager.h"
+#include "features/shape/GuzikShape.h"
+
+namespace content {
+
+void RegisterFeatureComponents(ComponentRegistry& registry) {
+  registry.Register<FeatureShapeManager>("FeatureShapeManager");
+  registry.Register<GuzikShape>("GuzikShape").Field("type", &GuzikShape::type, EnumNameTable<EGuzikShapeType>());
+  registry.Register<BoxScript>("BoxScript")
+      .Field("isBlack", &BoxScript::isBlack)
+      .Field("leaveScaleFromEditor", &BoxScript::leaveScaleFromEditor);
+}
+
+}  // namespace content
