@@ -16,6 +16,7 @@
 #include "core/MathHelper.h"
 #include "core/VectorKeeper.h"
 #include "platform/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -482,6 +483,9 @@ TEST_F(LoaderTest, ShippedBuildLoadsAndBuildsItsLevel) {
   for (GameObject* o : e.activeScene().ObjectsInHierarchyOrder())
     if (o->CompareTag("Box")) box = o;
   ASSERT_NE(box, nullptr);
+  auto* collider = box->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider->size, Vector3::One());
   auto* mesh = box->GetComponent<engine::MeshRenderer>();
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->mesh, "boxRound 1");
@@ -493,6 +497,7 @@ TEST_F(LoaderTest, ShippedBuildLoadsAndBuildsItsLevel) {
   GameObject* detector = e.resources().Instantiate("Prefabs/TouchDetector", nullptr);
   ASSERT_NE(detector, nullptr);
   EXPECT_EQ(detector->tag(), "TouchDetector");
+  EXPECT_NE(detector->GetComponent<engine::BoxCollider>(), nullptr);
 }
 
 TEST_F(LoaderTest, CheckLevelFileTellsBootstrapFromLevels) {

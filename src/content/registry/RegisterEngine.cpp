@@ -1,5 +1,6 @@
 #include "content/registry/RegisterAll.h"
 #include "platform/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,6 +19,7 @@ void SetMaterial(R& renderer, const std::string& path) {
 }  // namespace
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
+  using engine::BoxCollider;
   using engine::Camera;
   using engine::MeshRenderer;
   using engine::SpriteRenderer;
@@ -28,6 +30,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("enabled", &Camera::enabled)
       .Field("depth", &Camera::depth);
+  registry.Register<BoxCollider>("BoxCollider")
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size)
+      .Field("isTrigger", &BoxCollider::isTrigger)
+      .Field("enabled", &BoxCollider::enabled);
   registry.Register<MeshRenderer>("MeshRenderer")
       .Resource("mesh", &MeshRenderer::mesh, ResourceKind::Mesh)
       .ResourceSetter("material", ResourceKind::Material, SetMaterial<MeshRenderer>)
