@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AudioSetup.h"
 #include "content/ContentLoader.h"
 #include "input/Guzik.h"
 #include "level/Camera_Manager.h"
@@ -144,6 +145,7 @@ bool HeadlessRunner::Start(std::string* error) {
     e.trace().AddListener([this](const engine::TraceEvent& ev) { trace_ << ev.ToJsonLine() << '\n'; });
   }
   e.inputHook = [this] { SampleInput(); };
+  InstallGameAudio(e, AudioContent::NamesOnly);
 
   std::string assets = options_.assetRoot.empty() ? content::DefaultAssetRoot() : options_.assetRoot;
   if (!content::LoadAssets(e, assets, error)) return false;

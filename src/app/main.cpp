@@ -5,6 +5,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "content/ContentLoader.h"
+#include "content/sound/WavWriter.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void PrintHelp() {
       "  cubepress --headless [--build FILE | --level FILE] [--script FILE] [--trace FILE]\n"
       "                       [--prefs FILE] [--seed N] [--screen WxH] [--frames N] [--screenshot FILE]\n"
       "  cubepress --check FILE...      validate level files\n"
+      "  cubepress --headless --render-audio DIR   write every sound and both playlists as WAV files\n"
       "  cubepress --help | --version\n",
       CUBEPRESS_VERSION);
 }
@@ -49,6 +51,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "--check") return CheckFiles({args.begin() + 1, args.end()});
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--render-audio") continue;
+    if (i + 1 >= args.size()) {
+      std::fprintf(stderr, "cubepress: --render-audio needs a folder\n");
+      return app::kExitBadInput;
+    }
+    std::string error;
+    if (!sound::RenderAudioToDirectory(args[i + 1], &error)) {
+      std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+      return app::kExitBadInput;
+    }
+    std::printf("cubepress: sounds and music written to %s\n", args[i + 1].c_str());
+    return app::kExitOk;
+  }
   bool headless = false;
   for (auto& a : args)
     if (a == "--headless") headless = true;
