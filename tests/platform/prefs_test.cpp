@@ -242,8 +242,11 @@ class DataDirectoryTest : public TempDirTest {
     TempDirTest::SetUp();
     Save("XDG_DATA_HOME");
     Save("HOME");
+    // The test main turns the data folder off; these tests look at the default itself.
+    engine::SetUserDataDirectoryOverride(std::nullopt);
   }
   void TearDown() override {
+    engine::SetUserDataDirectoryOverride(std::filesystem::path());
     for (auto& [name, value] : saved_)
       if (value)
         ::setenv(name.c_str(), value->c_str(), 1);
