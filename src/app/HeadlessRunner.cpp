@@ -229,6 +229,8 @@ bool HeadlessRunner::Tap(const std::string& name, std::string* error) {
 bool HeadlessRunner::IsSettled() {
   engine::Engine& e = *engine_;
   if (e.IsLoadPending()) return false;
+  // A level just loaded has not run its start steps: its in move has not begun yet.
+  if (e.HasPendingStarts()) return false;
   if (auto* fa = FloatingAnimation::Get(); fa && fa->isAnimating) return false;
   if (e.tweens().HasPendingFinite()) return false;
   if (e.time().PendingWaits() > 0) return false;

@@ -140,6 +140,14 @@ class Engine {
   std::function<void()> renderHook;
   std::function<void()> inputHook;  // step 3: the backend samples input
   bool inFrame() const { return inFrame_; }
+  // A component made since the last frame still waits for its before-first-frame step (one on an
+  // inactive object waits for its activation and does not count).
+  bool HasPendingStarts() const {
+    for (const auto& h : startQueue_)
+      if (Component* c = h.get(); c && !c->gameObject().IsDestroyed() && c->gameObject().activeInHierarchy())
+        return true;
+    return false;
+  }
 
   // While a batch is open, added components wait; closing it runs their creation steps in hierarchy order.
   void BeginBatch() { ++batchDepth_; }
