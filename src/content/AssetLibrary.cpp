@@ -23,6 +23,17 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Numbered sprites beyond the common set that level files may name: the digits of math buttons
+// and the numbered order marks. The art draws any integer; these ranges are what levels may use.
+constexpr int kMathNumberLimit = 999;
+constexpr int kOrderNumberLimit = 99;
+
+void AddNumberedSprites(std::set<std::string>& names) {
+  for (int n = -kMathNumberLimit; n <= kMathNumberLimit; ++n) names.insert("math_number_" + std::to_string(n));
+  for (const char* mark : {"order_bar_", "order_circle_", "order_push_", "order_push_back_"})
+    for (int n = -kOrderNumberLimit; n <= kOrderNumberLimit; ++n) names.insert(mark + std::to_string(n));
+}
+
 std::vector<std::string> KnownTags() {
   using Tag = LayersAndTags::Tag;
   return {"Untagged",
@@ -99,8 +110,8 @@ class LibraryBuilder : public NameSource {
     lib.tags_ = KnownTags();
     lib.layers_ = {"Default", LayersAndTags::Layer::EDGE_DETECTOR_NODE, LayersAndTags::Layer::CONNECTION_LINE_NODE};
     for (const std::string& n : ArtLibrary::MeshNames()) lib.meshes_.insert(n);
-    // PLACEHOLDER: numbered sprites beyond the common set (math_number_<n>, ...) are not known here yet.
     for (const std::string& n : ArtLibrary::CommonSpriteNames()) lib.sprites_.insert(n);
+    AddNumberedSprites(lib.sprites_);
     for (const MaterialDef& m : ArtMaterials()) lib.materials_.insert(m.name);
     const AssetFile* levelBase = nullptr;
     for (const AssetFile& f : files_) {
