@@ -11,6 +11,9 @@ void RegisterFeatureComponents(ComponentRegistry& registry);
 // The order, math and jigsaw features.
 void RegisterFeatureRules(ComponentRegistry& registry);
 
+// The pressed-state sprite and the level in/out animation.
+void RegisterAnimationComponents(ComponentRegistry& registry);
+
 void RegisterCoreEnums(ComponentRegistry& registry) {
   registry.Enum(EnumNameTable<EFeatureType>());
   registry.Enum(EnumNameTable<EGuzikType>());
@@ -23,6 +26,7 @@ void RegisterCoreEnums(ComponentRegistry& registry) {
 void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterCoreEnums(registry);
   RegisterEngineComponents(registry);
+  RegisterAnimationComponents(registry);
   RegisterInputComponents(registry);
   RegisterFeatureRules(registry);
   RegisterLevelComponents(registry);
