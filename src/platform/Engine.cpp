@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace engine {
 
@@ -55,7 +56,9 @@ void Engine::AwakeComponent(Component& c) {
     c.startQueued_ = true;
     startQueue_.push_back(HandleOf(&c));
   }
+  ++stepDepth_;
   c.Awake();
+  --stepDepth_;
 }
 
 void Engine::AwakeSubtree(GameObject& o) {
@@ -96,7 +99,7 @@ void Engine::LoadScene(int buildIndex) {
                  sceneCountInBuildSettings());
     return;
   }
-  if (!inFrame_) {
+  if (!inFrame_ && stepDepth_ == 0) {
     LoadSceneImmediately(buildIndex);
     return;
   }
@@ -105,17 +108,29 @@ void Engine::LoadScene(int buildIndex) {
 
 bool Engine::LoadSceneImmediately(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return false;
+  assert(!inFrame_ && stepDepth_ == 0 &&
+         "LoadSceneImmediately would free the running scene: use LoadScene, which applies at the frame end");
+  if (inFrame_ || stepDepth_ > 0) {
+    pendingLoad_ = buildIndex;
+    return true;
+  }
   ApplyLoad(buildIndex);
   return lastSceneError_.empty();
 }
 
 void Engine::ApplyLoad(int index) {
+  ++stepDepth_;
+  ApplyLoadSteps(index);
+  --stepDepth_;
+}
+
+void Engine::ApplyLoadSteps(int index) {
   // The old scene's objects are destroyed (with their timed steps and tweens).
   if (active_) {
     for (GameObject* o : active_->ObjectsInHierarchyOrder()) MarkDestroyed(*o);
     for (GameObject* o : active_->ObjectsInHierarchyOrder()) {
       physics_->OnObjectDestroyed(*o);
-      for (auto& c : o->components_) c->OnDestroy();
+      for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->OnDestroy();
     }
   }
   active_.reset();
@@ -157,7 +172,9 @@ void Engine::Destroy(GameObject& object) {
   if (object.destroyed_) return;
   MarkDestroyed(object);
   destroyQueue_.push_back(object.handle());
-  if (!inFrame_) EndOfFrame();
+  if (inFrame_ || stepDepth_ > 0) return;
+  // OnDestroy may destroy more; those go in the same call.
+  while (!destroyQueue_.empty()) EndOfFrame();
 }
 
 void Engine::RunStarts() {
@@ -193,17 +210,30 @@ void Engine::RunUpdates() {
 }
 
 void Engine::EndOfFrame() {
-  // Destroy what was marked.
+  ++stepDepth_;
+  EndOfFrameSteps();
+  --stepDepth_;
+}
+
+void Engine::EndOfFrameSteps() {
+  // Destroy what was marked. OnDestroy may mark more objects; they go in this pass too,
+  // each after its own OnDestroy, so nothing is freed without it.
   std::vector<GameObject*> doomed;
-  for (Scene* s : LoadedScenes())
-    for (GameObject* o : s->ObjectsInHierarchyOrder())
-      if (o->destroyed_) doomed.push_back(o);
+  std::unordered_set<const GameObject*> notified;
+  for (;;) {
+    std::vector<GameObject*> fresh;
+    for (Scene* s : LoadedScenes())
+      for (GameObject* o : s->ObjectsInHierarchyOrder())
+        if (o->destroyed_ && notified.insert(o).second) fresh.push_back(o);
+    if (fresh.empty()) break;
+    for (GameObject* o : fresh) {
+      physics_->OnObjectDestroyed(*o);
+      for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->OnDestroy();
+    }
+    doomed.insert(doomed.end(), fresh.begin(), fresh.end());
+  }
   destroyQueue_.clear();
   if (!doomed.empty()) {
-    for (GameObject* o : doomed) {
-      physics_->OnObjectDestroyed(*o);
-      for (auto& c : o->components_) c->OnDestroy();
-    }
     for (GameObject* o : doomed) {
       Transform* p = o->transform().parent();
       if (p && !p->gameObject().destroyed_) {

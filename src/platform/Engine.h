@@ -90,10 +90,11 @@ class Engine {
   // --- Scenes ---
   void SetBuild(std::vector<SceneEntry> build) { build_ = std::move(build); }
   int sceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
-  // Takes effect at the end of the current frame (at once when no frame is running).
+  // Takes effect at the end of the current frame (at once when no frame is running,
+  // unless asked from a creation step or OnDestroy: then at the end of the next frame).
   void LoadScene(int buildIndex);
   bool IsLoadPending() const { return pendingLoad_ >= 0; }
-  // Loads a scene right now (start-up and tests).
+  // Loads a scene right now (start-up and tests); not from inside a frame or a lifecycle step.
   bool LoadSceneImmediately(int buildIndex);
   int activeSceneBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
   Scene& activeScene() { return *active_; }
@@ -102,7 +103,9 @@ class Engine {
   void DontDestroyOnLoad(GameObject& object);
   const std::string& lastSceneError() const { return lastSceneError_; }
 
-  // Marks the object and its children; they disappear at the end of the frame.
+  // Marks the object and its children; they disappear at the end of the frame. With no
+  // frame running they go at once, unless asked from a creation step or OnDestroy: then
+  // at the end of the next frame, so that no object is freed under its own running code.
   void Destroy(GameObject& object);
 
   // Objects active in the hierarchy, the active scene first, then the persistent set.
@@ -164,7 +167,9 @@ class Engine {
   void RunStarts();
   void RunUpdates();
   void EndOfFrame();
+  void EndOfFrameSteps();
   void ApplyLoad(int index);
+  void ApplyLoadSteps(int index);
   void MarkDestroyed(GameObject& o);
 
   static Engine* current_;
@@ -190,6 +195,9 @@ class Engine {
   std::vector<Handle<GameObject>> destroyQueue_;
   std::vector<Handle<Component>> startQueue_;
   int batchDepth_ = 0;
+  // Depth of lifecycle code the engine runs outside Frame() (creation steps, OnDestroy,
+  // scene builders); while above 0, Destroy and LoadScene wait for a frame end.
+  int stepDepth_ = 0;
   bool inFrame_ = false;
   uint64_t lastObjectId_ = 0;
 };

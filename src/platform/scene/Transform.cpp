@@ -7,6 +7,37 @@
 #include "platform/scene/Scene.h"
 
 namespace engine {
+namespace {
+
+// The parent's per-axis scale as each of the child's own axes sees it once turned by
+// the child's local rotation. A quarter turn swaps which parent axis a child axis lies
+// on, so a parent scaled (2, 1, 1) stretches a child turned 90 degrees about Y along the
+// child's Z. Exact for quarter turns; other turns under a non-uniform parent would shear,
+// and the shear is dropped.
+Vector3 ParentScaleAlongLocalAxes(Quaternion localRotation, Vector3 parentScale) {
+  Vector3 out;
+  for (int i = 0; i < 3; ++i) {
+    Vector3 axis;
+    axis[i] = 1;
+    Vector3 a = localRotation * axis;
+    Vector3 w{a.x * a.x, a.y * a.y, a.z * a.z};
+    // Snap near-exact quarter turns so that scales stay exact.
+    constexpr float kSnap = 1e-5f;
+    if (w.x > 1 - kSnap) {
+      w = {1, 0, 0};
+    } else if (w.y > 1 - kSnap) {
+      w = {0, 1, 0};
+    } else if (w.z > 1 - kSnap) {
+      w = {0, 0, 1};
+    }
+    out[i] = parentScale.x * w.x + parentScale.y * w.y + parentScale.z * w.z;
+  }
+  return out;
+}
+
+float SafeDivide(float v, float d) { return d == 0 ? 0.0f : v / d; }
+
+}  // namespace
 
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
@@ -20,7 +51,7 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
-  return Vector3::Scale(parent_->lossyScale(), localScale_);
+  return Vector3::Scale(ParentScaleAlongLocalAxes(localRotation_, parent_->lossyScale()), localScale_);
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -38,8 +69,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 s = lossyScale();
   Vector3 r = rotation().Inverse() * (world - position());
-  auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
-  return {safe(r.x, s.x), safe(r.y, s.y), safe(r.z, s.z)};
+  return {SafeDivide(r.x, s.x), SafeDivide(r.y, s.y), SafeDivide(r.z, s.z)};
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const { return Matrix4::TRS(position(), rotation(), lossyScale()); }
@@ -69,9 +99,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
-    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
-    localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+    Vector3 ps = parent_ ? ParentScaleAlongLocalAxes(localRotation_, parent_->lossyScale()) : Vector3::One();
+    localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y), SafeDivide(worldScale.z, ps.z)};
   }
 }
 

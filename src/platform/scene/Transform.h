@@ -29,7 +29,7 @@ class Transform {
 
   Vector3 position() const;
   Quaternion rotation() const;
-  // World scale, exact for the axis-aligned turns the game uses.
+  // World scale along the node's own axes; exact for the quarter turns the game uses.
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetPosition(Vector3 world);

@@ -11,6 +11,7 @@ void Time::Wait(GameObject& owner, float seconds, std::function<void()> then) {
   s.owner = owner.token();
   s.remaining = seconds;
   s.immediate = seconds <= 0;
+  s.armed = !inFrame_;
   s.then = std::move(then);
   steps_.push_back(std::move(s));
 }
@@ -25,6 +26,7 @@ int Time::PendingWaits() const {
 }
 
 void Time::BeginFrame(float realDelta) {
+  inFrame_ = true;
   ++frame_;
   realDelta_ = realDelta;
   deltaTime_ = realDelta * timeScale_;
@@ -59,6 +61,7 @@ void Time::RunDueSteps() {
 }
 
 void Time::ArmNewSteps() {
+  inFrame_ = false;
   for (auto& s : steps_) s.armed = true;
 }
 

@@ -27,8 +27,9 @@ class Time {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   // The continuation runs in the first frame after `seconds` of game time have passed,
-  // counted from the end of this frame; seconds <= 0 means the next frame (whatever the
-  // time scale). It is dropped when the owner is destroyed.
+  // counted from the end of this frame (made between frames: from now, the last frame
+  // having ended); seconds <= 0 means the next frame (whatever the time scale). It is
+  // dropped when the owner is destroyed.
   void Wait(GameObject& owner, float seconds, std::function<void()> then);
   // Timed steps not yet run, of owners still alive.
   int PendingWaits() const;
@@ -50,6 +51,7 @@ class Time {
   float realDelta_ = 0, deltaTime_ = 0, timeScale_ = 1;
   double gameTime_ = 0, realTime_ = 0;
   uint64_t frame_ = 0;
+  bool inFrame_ = false;
   int targetFrameRate_ = -1;
   std::vector<TimedStep> steps_;
 };
