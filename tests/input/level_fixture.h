@@ -55,8 +55,6 @@ class LevelTest : public ::testing::Test {
     ASSERT_TRUE(runner->Start(&error)) << error;
     // The bootstrap sends the run on to the level within its first frames.
     for (int i = 0; i < 5 && e().activeSceneBuildIndex() != 1; ++i) runner->Frame();
-    // PLACEHOLDER: until the bootstrap scene carries its bootstrap, go to the level directly.
-    if (e().activeSceneBuildIndex() == 0) e().LoadSceneImmediately(1);
     ASSERT_EQ(e().activeSceneBuildIndex(), 1) << "the bootstrap did not load the level";
     ASSERT_TRUE(runner->Settle());
     if (SolutionManager* referee = SolutionManager::Get()) e().Destroy(referee->gameObject());
