@@ -114,6 +114,20 @@ TEST_F(ShapeRules, CompletionFlagsBlinksCameraAndPlaysOkOnce) {
   EXPECT_DOUBLE_EQ(rules_test::Number(*ok[0], "volume"), 1.0);
 }
 
+// The completed group's sprites punch 0.1 s apart, in the order the manager collected them.
+TEST_F(ShapeRules, CompletionBlinksTheGroupATenthApart) {
+  Load(Groups());
+  Touch({"T2", "T3"});
+  Frames(5);
+  Touch("T1");
+  const std::vector<int> starts = PunchStarts({"T1", "T2", "T3", "S1"}, 30);
+  ASSERT_GE(starts[0], 1);
+  EXPECT_LE(starts[0], 2);
+  EXPECT_NEAR(starts[1] - starts[0], 6, 1);
+  EXPECT_NEAR(starts[2] - starts[0], 12, 1);
+  EXPECT_EQ(starts[3], -1);  // another group does not blink
+}
+
 TEST_F(ShapeRules, TouchOnCompleteGroupChangesNothingAndPlaysNothing) {
   Load(Groups());
   Touch({"T1", "T2", "T3"});

@@ -24,6 +24,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace rules_test {
@@ -93,7 +94,8 @@ inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
     button.AddComponent<Guzik>();
     if (b.shape) button.AddComponent<GuzikShape>().type = b.type;
     engine::GameObject& sprite = s.CreateObject("PressedSprite", &button.transform());
-    sprite.AddComponent<engine::SpriteRenderer>("pressed_sprite");
+    sprite.AddComponent<engine::SpriteRenderer>("pressed_sprite")
+        .SetSharedMaterial(std::make_shared<engine::Material>("pressed sprite", "Sprite"));
     sprite.AddComponent<PressedCubeSpriteScript>();
   }
 }
@@ -168,6 +170,17 @@ class RulesFixture : public ::testing::Test {
     return nullptr;
   }
   bool Pressed(const std::string& name) { return Button(name)->pressed; }
+  PressedCubeSpriteScript& Sprite(const std::string& name) { return *Button(name)->pressedSprite; }
+  // Frames until the button's pressed sprite starts its punch (its scale leaves 1), or -1.
+  std::vector<int> PunchStarts(const std::vector<std::string>& names, int frames) {
+    std::vector<int> starts(names.size(), -1);
+    for (int f = 1; f <= frames; ++f) {
+      Frame();
+      for (size_t i = 0; i < names.size(); ++i)
+        if (starts[i] < 0 && Sprite(names[i]).transform().localScale().x != 1.0f) starts[i] = f;
+    }
+    return starts;
+  }
   // An accepted touch of the button: the solution manager, the feature's rules, the check.
   void Touch(const std::string& name) { Button(name)->OnClickBox(); }
   void Touch(std::initializer_list<const char*> names) {

@@ -10,6 +10,8 @@
 #include "core/ColorConfig.h"
 #include "core/ColorHelper.h"
 #include "level/solution_fixture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Random.h"
 
 namespace {
 
@@ -177,6 +179,45 @@ TEST_F(SolutionManagerTest, SweepClicksRiseATenthApart) {
   ASSERT_EQ(clicks.size(), 12u);
   for (size_t i = 0; i < clicks.size(); ++i)
     EXPECT_NEAR(rules_test::Number(*clicks[i], "pitch"), 1.0 + 0.1 * static_cast<double>(i) / 5.0, 1e-4) << i;
+}
+
+// Four buttons whose left-to-right order differs from their bottom-to-top order.
+LevelSpec Scattered() {
+  LevelSpec l;
+  l.boxes = {{{0, 0, 0}}, {{2.5f, -2, 0}}, {{5, 2.5f, 0}}, {{-2.5f, 0.8f, 0}}};
+  l.buttons = {{"A", T::TRIANGLE, 0}, {"B", T::TRIANGLE, 1}, {"C", T::TRIANGLE, 2}, {"D", T::TRIANGLE, 3}};
+  return l;
+}
+
+// The sweep order and each button's colour come from the seeded random service: first the order
+// (0, 1 left to right; 2 right to left; 3 top to bottom; 4 bottom to top), then one colour per button.
+TEST_F(SolutionManagerTest, SweepOrderAndColoursFollowTheRandomService) {
+  const std::vector<std::vector<std::string>> orders = {
+      {"D", "A", "B", "C"}, {"D", "A", "B", "C"}, {"C", "B", "A", "D"}, {"C", "D", "A", "B"}, {"B", "A", "D", "C"}};
+  const engine::Color colours[] = {ColorHelper::hexToColor(ColorConfig::BLINK_OUT_RED),
+                                   ColorHelper::hexToColor(ColorConfig::BLINK_OUT_YELLOW),
+                                   ColorHelper::hexToColor(ColorConfig::BLINK_OUT_GREEN)};
+  std::vector<bool> seen(5, false);
+  for (uint64_t seed = 1; seed <= 40 && !(seen[0] && seen[2] && seen[3] && seen[4]); ++seed) {
+    engine::Random probe(seed);
+    const int r = probe.Range(0, 5);
+    if (seen[static_cast<size_t>(r)]) continue;
+    seen[static_cast<size_t>(r)] = true;
+    SCOPED_TRACE("seed " + std::to_string(seed) + " order " + std::to_string(r));
+    Load(Scattered());
+    e.random().Seed(seed);
+    // The sweep alone: without the move-out the level stays while the colours settle.
+    EXPECT_NEAR(Solution().BlinkOutOnLevelFinish(), 0.4f, 1e-5f);
+    const std::vector<std::string>& expected = orders[static_cast<size_t>(r)];
+    const std::vector<int> starts = PunchStarts({"A", "B", "C", "D"}, 40);
+    for (size_t k = 0; k < expected.size(); ++k) {
+      const size_t index = static_cast<size_t>(expected[k][0] - 'A');
+      EXPECT_NEAR(starts[index], 1 + 6 * static_cast<int>(k), 1) << expected[k];
+      const engine::Color want = colours[probe.Range(1, 4) - 1];
+      EXPECT_EQ(Sprite(expected[k]).sprite->sharedMaterial()->color(), want) << expected[k];
+    }
+  }
+  EXPECT_TRUE(seen[0] && seen[2] && seen[3] && seen[4]);
 }
 
 TEST_F(SolutionManagerTest, LastSceneOfTheBuildUnlocksTheAchievement) {
