@@ -1,7 +1,7 @@
 #include "level/BootstrapScriptVendra.h"
 
-#include "level/BootstrapScript.h"
 #include "core/PrefsConfig.h"
+#include "level/BootstrapScript.h"
 #include "platform/Engine.h"
 #include "platform/services/VideoService.h"
 #include "ui/UIScript.h"
