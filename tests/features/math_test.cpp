@@ -236,6 +236,20 @@ TEST_F(MathRules, PopBackLastGuziksReleasesTheEquationAndKeepsTheLastButton) {
   EXPECT_EQ(Flashes("error"), 1);
 }
 
+// Through the solution manager: an order button while an equation is being built releases it.
+TEST_F(MathRules, OrderButtonAfterAnUnfinishedEquationPopsItBack) {
+  Load({Num("2", 2), Op("+", Sign::Plus), Num("3", 3), features_test::Bar("Bar", 1), KeepOpen()});
+  Taps({"2", "+"});
+  RunSeconds(0.6f);
+  e.trace().ClearRecorded();
+  Touch("Bar");
+  EXPECT_EQ(PressedSet(), std::set<std::string>{"Bar"});
+  EXPECT_TRUE(Math().inProgress.empty());
+  EXPECT_EQ(Math().lastGuzik, FeatureOf<GuzikMath>("+"));
+  EXPECT_EQ(Flashes("error"), 1);
+  EXPECT_EQ(Sounds(AudioConfig::GUZIKI_FAIL), 0);
+}
+
 TEST_F(MathRules, MathObjectIsMadeFromTheLevelDataBeforeTheFirstFrame) {
   Load(Buttons());
   GuzikMath* five = FeatureOf<GuzikMath>("5");

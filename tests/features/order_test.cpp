@@ -173,6 +173,25 @@ TEST_F(OrderRules, BarsAloneSolveTheFeatureAndLaterTouchesAreIgnored) {
   EXPECT_EQ(Count("sound"), 0);
 }
 
+// Through the solution manager: a math button while the bars are unfinished pops them back.
+TEST_F(OrderRules, MathButtonAfterAnUnfinishedRunPopsItBack) {
+  Load({Bar("B1", 1), Bar("B2", 2), Bar("B3", 3), features_test::Num("N", 4), KeepOpen()});
+  Taps({"B1", "B2"});
+  RunSeconds(0.6f);
+  e.trace().ClearRecorded();
+  Touch("N");
+  EXPECT_EQ(PressedSet(), std::set<std::string>{"N"});
+  EXPECT_TRUE(Order().pressedGuziksBars.empty());
+  EXPECT_EQ(Order().blackOrWhite, -1);
+  EXPECT_EQ(Flashes("error"), 1);
+  EXPECT_EQ(Solution().activeFeature, EFeatureType::MATH);
+  // Back to the bars: the math run pops back in turn, and the bars start again from 1.
+  RunSeconds(0.6f);
+  Taps({"B1", "B2", "B3"});
+  EXPECT_EQ(PressedSet(), (std::set<std::string>{"B1", "B2", "B3"}));
+  EXPECT_TRUE(Order().isBarsSolved);
+}
+
 TEST_F(OrderRules, FeatureWithNoOrderButtonsIsSolvedAtTheFirstCheck) {
   Load({KeepOpen(), features_test::Piece("J", 0)});
   Touch("J");
