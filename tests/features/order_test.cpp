@@ -212,6 +212,28 @@ TEST_F(OrderRules, HiddenButtonSurvivesThePopBack) {
   EXPECT_EQ(Order().blackOrWhite, -1);
 }
 
+// A feature component on an object without a button is a slip of level data: the rules leave it
+// out instead of reaching for a button that is not there.
+TEST_F(OrderRules, FeatureComponentsWithoutAButtonTakeNoPart) {
+  Load({Bar("B1", 1), features_test::Num("N", 1), features_test::Piece("J", 0), KeepOpen()});
+  engine::GameObject& stray = e.activeScene().CreateObject("Stray");
+  stray.AddComponent<GuzikOrder>();
+  stray.AddComponent<GuzikMath>();
+  stray.AddComponent<GuzikJigsaw>();
+  Frame();
+  Order().Start();
+  Math().Start();
+  Jigsaw().Start();
+  EXPECT_EQ(Order().guziki.size(), 1u);
+  EXPECT_EQ(Math().guziki.size(), 1u);
+  EXPECT_EQ(Jigsaw().guziki.size(), 1u);
+  Taps({"B1", "N", "J"});
+  Order().PopBackLastGuziks();
+  Solution().CheckSolutionsComplete();
+  EXPECT_TRUE(Solution().IsFeatureSolved(EFeatureType::ORDER));
+  EXPECT_TRUE(Solution().IsFeatureSolved(EFeatureType::JIGSAW));
+}
+
 TEST_F(OrderRules, SwitchFlipsTheAskedColourAndLeavesAnyAlone) {
   Load(BlackAndWhite());
   Order().SwitchBlackAndWhite();
