@@ -8,6 +8,11 @@
 
 #include "app/AudioSetup.h"
 #include "content/ContentLoader.h"
+#include "core/EnumNames.h"
+#include "features/jigsaw/FeatureJigsawManager.h"
+#include "features/math/FeatureMathManager.h"
+#include "features/order/FratureOrderManager.h"
+#include "features/shape/FeatureShapeManager.h"
 #include "input/Guzik.h"
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
@@ -15,6 +20,10 @@
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/services/DataDirectory.h"
+#if CUBEPRESS_HAVE_EGL
+#include "platform/backends/egl/OffscreenRenderer.h"
+#endif
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -257,20 +266,41 @@ std::string HeadlessRunner::DumpState() {
         << ",\"pressedForever\":" << (g->pressedForever ? "true" : "false")
         << ",\"visible\":" << (g->isVisible ? "true" : "false")
         << ",\"hiddenInInnerCube\":" << (g->isHiddenInInnerCube ? "true" : "false")
-        << ",\"feature\":" << static_cast<int>(g->featureType) << "}";
+        << ",\"feature\":" << engine::JsonQuote(std::string(ToName(g->featureType))) << "}";
     first = false;
   }
   out << "]";
   if (auto* sm = SolutionManager::Get()) {
-    out << ",\"solutionManager\":{\"activeFeature\":" << static_cast<int>(sm->activeFeature)
+    out << ",\"solutionManager\":{\"activeFeature\":" << engine::JsonQuote(std::string(ToName(sm->activeFeature)))
         << ",\"complete\":" << (sm->isLevelFinishAnimationPlaying ? "true" : "false") << ",\"features\":[";
     bool f = true;
     for (auto& [kind, solved] : sm->featuresOnLevelComplete) {
-      out << (f ? "" : ",") << "{\"feature\":" << static_cast<int>(kind) << ",\"solved\":" << (solved ? "true" : "false")
+      out << (f ? "" : ",") << "{\"feature\":" << engine::JsonQuote(std::string(ToName(kind))) << ",\"solved\":" << (solved ? "true" : "false")
           << "}";
       f = false;
     }
     out << "]}";
+  }
+  auto flag = [](bool b) { return b ? "true" : "false"; };
+  if (auto* m = FeatureShapeManager::Get()) {
+    out << ",\"shape\":{\"buttons\":" << m->guziki.size() << ",\"run\":" << engine::JsonQuote(std::string(ToName(m->lastTouchedGuzikType)))
+        << ",\"blackOrWhite\":" << m->blackOrWhite << ",\"complete\":{\"TRIANGLE\":" << flag(m->isTriangleComplete)
+        << ",\"SQUARE\":" << flag(m->isSquareComplete) << ",\"CIRCLE\":" << flag(m->isCircleComplete)
+        << ",\"EMPTY\":" << flag(m->isEmptyComplete) << "}}";
+  }
+  if (auto* m = FratureOrderManager::Get()) {
+    out << ",\"order\":{\"buttons\":" << m->guziki.size() << ",\"bars\":" << m->pressedGuziksBars.size()
+        << ",\"circles\":" << m->pressedGuziksCircle.size() << ",\"push\":" << m->pressedGuziksPush.size()
+        << ",\"barsSolved\":" << flag(m->isBarsSolved) << ",\"circlesSolved\":" << flag(m->isCirclesSolved)
+        << ",\"pushSolved\":" << flag(m->isPushSolved) << ",\"blackOrWhite\":" << m->blackOrWhite << "}";
+  }
+  if (auto* m = FeatureMathManager::Get()) {
+    out << ",\"math\":{\"buttons\":" << m->guziki.size() << ",\"completed\":" << m->completed.size()
+        << ",\"inProgress\":" << m->inProgress.size() << "}";
+  }
+  if (auto* m = FeatureJigsawManager::Get()) {
+    out << ",\"jigsaw\":{\"buttons\":" << m->guziki.size() << ",\"completedTypes\":" << m->completed.size()
+        << ",\"blackOrWhite\":" << m->blackOrWhite << "}";
   }
   out << "}\n";
   return out.str();
@@ -293,9 +323,26 @@ int HeadlessRunner::RunStep(const ScriptStep& step, std::string* message) {
     case K::TapXY:
       TapAt(step.x, step.y);
       return kExitOk;
-    case K::Ui:
-      where("the interface widgets are not built yet, so \"ui " + step.name + "\" cannot run");
-      return kExitBadInput;
+    case K::Ui: {
+      // A click at the centre of the widget's rectangle: pressed for one frame, released the next.
+      // The first object of that name or path that is a shown widget.
+      std::vector<std::string> parts;
+      std::stringstream ss(step.name);
+      for (std::string part; std::getline(ss, part, '/');)
+        if (!part.empty()) parts.push_back(part);
+      std::optional<engine::Rect> rect;
+      for (engine::Scene* s : engine_->LoadedScenes())
+        for (engine::GameObject* o : s->ObjectsInHierarchyOrder())
+          if (!rect && !parts.empty() && !o->IsDestroyed() && PathEndsWith(*o, parts))
+            rect = engine_->service<engine::UiSystem>().ScreenRect(*o);
+      if (!rect) {
+        where("no shown interface widget \"" + step.name + "\" in the loaded scenes");
+        return kExitExpectation;
+      }
+      engine::Vector2 c = rect->center();
+      TapAt(c.x, c.y);
+      return kExitOk;
+    }
     case K::KeyEscape:
       PressEscape();
       return kExitOk;
@@ -365,26 +412,54 @@ int HeadlessRunner::Run() {
     }
     steps = std::move(*parsed);
   }
+  // The offscreen context comes first, so that a run that cannot take its screenshot stops
+  // before the script rather than after it.
+#if CUBEPRESS_HAVE_EGL
+  std::unique_ptr<engine::OffscreenRenderer> offscreen;
   if (!options_.screenshotFile.empty()) {
-    std::fprintf(stderr, "cubepress: --screenshot: offscreen rendering is not built yet\n");
+    std::string why;
+    offscreen = engine::OffscreenRenderer::Create(options_.screenWidth, options_.screenHeight, &why);
+    if (!offscreen) {
+      std::fprintf(stderr, "cubepress: --screenshot: no offscreen rendering here: %s\n", why.c_str());
+      return kExitBadInput;
+    }
+  }
+#else
+  if (!options_.screenshotFile.empty()) {
+    std::fprintf(stderr, "cubepress: --screenshot: this build has no offscreen renderer (EGL was not found)\n");
     return kExitBadInput;
   }
+#endif
   std::string error;
   if (!Start(&error)) {
     std::fprintf(stderr, "cubepress: %s\n", error.c_str());
     return kExitBadInput;
   }
+  // The screenshot shows the last frame whatever the outcome: a failed step is easier to read
+  // with a picture of where it stopped. A screenshot that cannot be written fails the run.
+  auto finish = [&](int code) {
+#if CUBEPRESS_HAVE_EGL
+    if (offscreen) {
+      std::string why;
+      if (!offscreen->RenderToPng(*engine_, options_.screenshotFile, &why)) {
+        std::fprintf(stderr, "cubepress: --screenshot: %s\n", why.c_str());
+        if (code == kExitOk) code = kExitBadInput;
+      }
+    }
+#endif
+    return code;
+  };
   for (const ScriptStep& step : steps) {
     if (options_.frames >= 0 && framesRun_ >= options_.frames) break;
     std::string message;
     int code = RunStep(step, &message);
     if (code != kExitOk) {
       std::fprintf(stderr, "cubepress: %s\n", message.c_str());
-      return code;
+      return finish(code);
     }
   }
   while (options_.frames >= 0 && framesRun_ < options_.frames) Frame();
-  return kExitOk;
+  return finish(kExitOk);
 }
 
 }  // namespace app
