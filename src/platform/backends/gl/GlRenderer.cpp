@@ -1,0 +1,505 @@
+#include "platform/backends/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "content/art/ArtLibrary.h"
+#include "platform/Engine.h"
+#include "platform/backends/gl/GlOverlay.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+namespace {
+
+// The three tones of a box come from the direction its face turns to on screen. These are the
+// view-space normals of a box's +X, +Y and -Z faces in an assembly's standard orientation, so a
+// box at rest shows exactly its material's three colours, and a turning box blends them.
+constexpr Vector3 kRightAxis{0.70710678f, 0.5f, -0.5f};
+constexpr Vector3 kTopAxis{-0.70710678f, 0.5f, -0.5f};
+constexpr Vector3 kFrontAxis{0.0f, -0.70710678f, -0.70710678f};
+// How far the rim colour covers a corner (rim weight 1); edges (weight ~0.7) get most of it.
+constexpr float kRimStrength = 0.55f;
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aRim;
+uniform mat4 uModelView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out float vRim;
+void main() {
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vRim = aRim;
+  gl_Position = uProjection * uModelView * vec4(aPosition, 1.0);
+}
+)";
+
+// uKind: 0 a box (three tones by the view-space normal, and the rim), 1 one flat colour,
+// 2 a sprite (its picture, premultiplied, times the tint). The output is premultiplied.
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in float vRim;
+uniform int uKind;
+uniform vec4 uColor;
+uniform vec3 uFrontColor;
+uniform vec3 uTopColor;
+uniform vec3 uRightColor;
+uniform vec3 uRimColor;
+uniform vec3 uRightAxis;
+uniform vec3 uTopAxis;
+uniform vec3 uFrontAxis;
+uniform float uRimStrength;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+  if (uKind == 0) {
+    vec3 n = normalize(vNormal);
+    vec3 d = vec3(dot(n, uRightAxis), dot(n, uTopAxis), dot(n, uFrontAxis));
+    vec3 w = d * d;
+    w /= max(w.x + w.y + w.z, 1e-4);
+    vec3 c = uRightColor * w.x + uTopColor * w.y + uFrontColor * w.z;
+    float rim = smoothstep(0.05, 1.0, vRim) * uRimStrength;
+    oColor = vec4(mix(c, uRimColor, rim), 1.0);
+  } else if (uKind == 1) {
+    oColor = vec4(uColor.rgb * uColor.a, uColor.a);
+  } else {
+    // A sprite faces along its forward axis (+Z): its picture reads the right way round seen
+    // from that side, which mirrors the quad's x.
+    vec4 t = texture(uTexture, vec2(1.0 - vUv.x, vUv.y));
+    oColor = vec4(t.rgb * uColor.rgb * uColor.a, t.a * uColor.a);
+  }
+}
+)";
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+};
+
+enum class DrawKind { Box = 0, Flat = 1, Sprite = 2 };
+
+// One thing to draw this frame.
+struct DrawItem {
+  Matrix4 model;
+  const GpuMesh* mesh = nullptr;
+  GLuint texture = 0;
+  DrawKind kind = DrawKind::Flat;
+  Color color;  // flat colour, or the sprite's tint times its material colour
+  Color front, top, right, rim;
+  float viewDepth = 0;
+  int sortingOrder = 0;
+  bool transparent = false;
+};
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error) *error = std::string("a shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// The upper 3x3 of m, inverted and transposed: takes normals through a non-uniform scale.
+// False when the matrix is singular (an object scaled to nothing), which draws nothing anyway.
+bool NormalMatrix(const Matrix4& m, float out[9]) {
+  const float a = m.m[0], b = m.m[4], c = m.m[8];
+  const float d = m.m[1], e = m.m[5], f = m.m[9];
+  const float g = m.m[2], h = m.m[6], i = m.m[10];
+  const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+  const float det = a * A + b * B + c * C;
+  if (std::fabs(det) < 1e-12f) return false;
+  const float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+  const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+  // The inverse is adj / det with adj = cofactors transposed; its transpose is cofactors / det.
+  // Column-major for GL: column k holds row k of the cofactor matrix.
+  const float k = 1.0f / det;
+  const float cof[9] = {A, D, G, B, E, H, C, F, I};  // cof[col*3+row]: the transposed inverse
+  for (int n = 0; n < 9; ++n) out[n] = cof[n] * k;
+  return true;
+}
+
+float Determinant3(const Matrix4& m) {
+  return m.m[0] * (m.m[5] * m.m[10] - m.m[9] * m.m[6]) - m.m[4] * (m.m[1] * m.m[10] - m.m[9] * m.m[2]) +
+         m.m[8] * (m.m[1] * m.m[6] - m.m[5] * m.m[2]);
+}
+
+Color Multiply(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+
+Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+
+GLuint UploadTexture(const ArtImage& image, bool anisotropy) {
+  // Premultiplied, and bottom row first: a sprite's uv (0, 0) is the picture's bottom-left.
+  std::vector<std::uint8_t> pixels(image.rgba.size());
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* src = image.Pixel(0, image.height - 1 - y);
+    std::uint8_t* dst = &pixels[static_cast<std::size_t>(y) * image.width * 4];
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned a = src[x * 4 + 3];
+      for (int k = 0; k < 3; ++k) dst[x * 4 + k] = static_cast<std::uint8_t>((src[x * 4 + k] * a + 127) / 255);
+      dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Symbols sit on faces turned about 45 degrees from the view; anisotropic filtering keeps them sharp.
+  if (anisotropy) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
+}
+
+}  // namespace
+
+int SpriteSizeForHeight(int pixelsHigh) { return pixelsHigh > 1600 ? 512 : 256; }
+
+struct GlRenderer::Impl {
+  explicit Impl(int spriteSize) : art(spriteSize) {}
+
+  ArtLibrary art;
+  GLuint program = 0;
+  GLint uModelView = -1, uProjection = -1, uNormalMatrix = -1, uKind = -1, uColor = -1, uFrontColor = -1,
+        uTopColor = -1, uRightColor = -1, uRimColor = -1, uRightAxis = -1, uTopAxis = -1, uFrontAxis = -1,
+        uRimStrength = -1, uTexture = -1;
+  std::map<std::string, GpuMesh> meshes;
+  std::map<std::string, GpuTexture> textures;
+  std::set<std::string> reported;
+  GlOverlay overlay;
+  GlFrameStats stats;
+  bool anisotropy = false;
+
+  ~Impl() {
+    // The context may be gone already when the owner tears down in the wrong order; GL calls
+    // then do nothing harmful, but only make them while a context is current.
+    for (auto& [name, m] : meshes) {
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+      glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
+    if (program) glDeleteProgram(program);
+  }
+
+  void ReportOnce(const std::string& what) {
+    if (reported.insert(what).second) std::fprintf(stderr, "cubepress: %s; it is not drawn\n", what.c_str());
+  }
+
+  const GpuMesh* Mesh(const std::string& name) {
+    auto it = meshes.find(name);
+    if (it != meshes.end()) return it->second.vao ? &it->second : nullptr;
+    GpuMesh& gpu = meshes[name];
+    const MeshData* data = art.Mesh(name);
+    if (!data) {
+      ReportOnce("no mesh \"" + name + "\"");
+      return nullptr;
+    }
+    std::vector<float> vertices;
+    vertices.reserve(data->VertexCount() * 9);
+    for (std::size_t i = 0; i < data->VertexCount(); ++i) {
+      const Vector3 p = data->positions[i], n = data->normals[i];
+      const Vector2 uv = data->uvs[i];
+      vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, data->rim[i]});
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indices.size() * sizeof(std::uint32_t)),
+                 data->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 9 * sizeof(float);
+    auto attribute = [&](GLuint index, GLint size, int offset) {
+      glEnableVertexAttribArray(index);
+      glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 3, 3);
+    attribute(2, 2, 6);
+    attribute(3, 1, 8);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(data->indices.size());
+    return &gpu;
+  }
+
+  GLuint Texture(const std::string& name) {
+    auto it = textures.find(name);
+    if (it != textures.end()) return it->second.id;
+    GpuTexture& gpu = textures[name];
+    const ArtImage* image = art.Sprite(name);
+    if (!image) {
+      ReportOnce("no sprite \"" + name + "\"");
+      return 0;
+    }
+    gpu.id = UploadTexture(*image, anisotropy);
+    return gpu.id;
+  }
+
+  void Collect(Engine& engine, const Camera& camera, std::vector<DrawItem>& items);
+  void Draw(const DrawItem& item, const Matrix4& view);
+};
+
+void GlRenderer::Impl::Collect(Engine& engine, const Camera& camera, std::vector<DrawItem>& items) {
+  const Transform& ct = camera.transform();
+  const Vector3 camPos = ct.position(), camForward = ct.forward();
+  auto depthOf = [&](const Transform& t) { return Vector3::Dot(t.position() - camPos, camForward); };
+
+  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->isVisible()) continue;
+    const GpuMesh* mesh = Mesh(r->mesh);
+    if (!mesh) continue;
+    DrawItem item;
+    item.model = r->transform().LocalToWorldMatrix();
+    item.mesh = mesh;
+    item.viewDepth = depthOf(r->transform());
+    const Material* m = r->sharedMaterial().get();
+    const std::string kind = m ? m->shader() : "box";
+    if (kind == "unlit" || kind == "sprite") {
+      item.kind = DrawKind::Flat;
+      item.color = m->color();
+      item.transparent = item.color.a < 1.0f;
+    } else if (m && m->HasProperty("_FrontColor")) {
+      item.kind = DrawKind::Box;
+      item.front = m->GetColor("_FrontColor");
+      item.top = m->HasProperty("_TopColor") ? m->GetColor("_TopColor") : item.front;
+      item.right = m->HasProperty("_RightColor") ? m->GetColor("_RightColor") : item.front;
+      item.rim = m->HasProperty("_RimColor") ? m->GetColor("_RimColor") : item.top;
+    } else {
+      // Any other surface is shaded like a box from its main colour (a mesh without a material
+      // shows plain white), so it still reads as a solid.
+      item.kind = DrawKind::Box;
+      const Color c = m ? m->color() : Color::White();
+      item.top = c;
+      item.front = Scaled(c, 0.92f);
+      item.right = Scaled(c, 0.80f);
+      item.rim = c;
+    }
+    items.push_back(item);
+  }
+
+  for (SpriteRenderer* s : engine.FindObjectsOfType<SpriteRenderer>()) {
+    if (!s->isVisible()) continue;
+    const Material* m = s->sharedMaterial().get();
+    const Color tint = m ? Multiply(s->color, m->color()) : s->color;
+    if (tint.a <= 0.0f) continue;
+    const GpuMesh* quad = Mesh("quad");
+    GLuint texture = Texture(s->sprite);
+    if (!quad || !texture) continue;
+    DrawItem item;
+    item.model = s->transform().LocalToWorldMatrix();
+    item.mesh = quad;
+    item.texture = texture;
+    item.kind = DrawKind::Sprite;
+    item.color = tint;
+    item.viewDepth = depthOf(s->transform());
+    item.sortingOrder = s->sortingOrder;
+    item.transparent = true;
+    items.push_back(item);
+  }
+}
+
+void GlRenderer::Impl::Draw(const DrawItem& item, const Matrix4& view) {
+  const Matrix4 modelView = view * item.model;
+  float normal[9];
+  if (!NormalMatrix(modelView, normal)) return;
+  // A mirrored object (negative scale) turns its triangles the other way round.
+  glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
+  glUniformMatrix4fv(uModelView, 1, GL_FALSE, modelView.m);
+  glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, normal);
+  glUniform1i(uKind, static_cast<int>(item.kind));
+  glUniform4f(uColor, item.color.r, item.color.g, item.color.b, item.color.a);
+  if (item.kind == DrawKind::Box) {
+    glUniform3f(uFrontColor, item.front.r, item.front.g, item.front.b);
+    glUniform3f(uTopColor, item.top.r, item.top.g, item.top.b);
+    glUniform3f(uRightColor, item.right.r, item.right.g, item.right.b);
+    glUniform3f(uRimColor, item.rim.r, item.rim.g, item.rim.b);
+  }
+  if (item.kind == DrawKind::Sprite) glBindTexture(GL_TEXTURE_2D, item.texture);
+  glBindVertexArray(item.mesh->vao);
+  glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  if (item.kind == DrawKind::Box)
+    ++stats.meshes;
+  else if (item.kind == DrawKind::Sprite)
+    ++stats.sprites;
+  else
+    ++stats.meshes;
+}
+
+GlRenderer::GlRenderer(int spriteSize) : impl_(std::make_unique<Impl>(spriteSize)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
+
+int GlRenderer::spriteSize() const { return impl_->art.SpriteSize(); }
+
+bool GlRenderer::Init(std::string* error) {
+  Impl& d = *impl_;
+  if (epoxy_gl_version() < 33) {
+    if (error)
+      *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+               std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return false;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  d.program = glCreateProgram();
+  glAttachShader(d.program, vs);
+  glAttachShader(d.program, fs);
+  glLinkProgram(d.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(d.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetProgramInfoLog(d.program, sizeof log, nullptr, log);
+    if (error) *error = std::string("the shaders do not link: ") + log;
+    return false;
+  }
+  auto uniform = [&](const char* name) { return glGetUniformLocation(d.program, name); };
+  d.uModelView = uniform("uModelView");
+  d.uProjection = uniform("uProjection");
+  d.uNormalMatrix = uniform("uNormalMatrix");
+  d.uKind = uniform("uKind");
+  d.uColor = uniform("uColor");
+  d.uFrontColor = uniform("uFrontColor");
+  d.uTopColor = uniform("uTopColor");
+  d.uRightColor = uniform("uRightColor");
+  d.uRimColor = uniform("uRimColor");
+  d.uRightAxis = uniform("uRightAxis");
+  d.uTopAxis = uniform("uTopAxis");
+  d.uFrontAxis = uniform("uFrontAxis");
+  d.uRimStrength = uniform("uRimStrength");
+  d.uTexture = uniform("uTexture");
+  d.anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  return d.overlay.Init(error);
+}
+
+void GlRenderer::Render(Engine& engine, int width, int height) {
+  Impl& d = *impl_;
+  d.stats = {};
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+
+  std::vector<Camera*> cameras;
+  for (Camera* c : engine.FindObjectsOfType<Camera>())
+    if (c->enabled) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  if (cameras.empty()) {
+    // Nothing looks at the scene: a plain dark screen rather than whatever was there before.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  std::vector<DrawItem> items;
+  for (Camera* camera : cameras) {
+    ++d.stats.cameras;
+    const Color bg = camera->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    items.clear();
+    d.Collect(engine, *camera, items);
+    const Matrix4 view = camera->ViewMatrix();
+    const Matrix4 projection = camera->ProjectionMatrix();
+
+    glUseProgram(d.program);
+    glUniformMatrix4fv(d.uProjection, 1, GL_FALSE, projection.m);
+    glUniform3f(d.uRightAxis, kRightAxis.x, kRightAxis.y, kRightAxis.z);
+    glUniform3f(d.uTopAxis, kTopAxis.x, kTopAxis.y, kTopAxis.z);
+    glUniform3f(d.uFrontAxis, kFrontAxis.x, kFrontAxis.y, kFrontAxis.z);
+    glUniform1f(d.uRimStrength, kRimStrength);
+    glUniform1i(d.uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Opaque things first, in any order, writing depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const DrawItem& item : items)
+      if (!item.transparent) d.Draw(item, view);
+
+    // Transparent things back to front, then by sorting order; tested against depth, not writing it.
+    std::vector<const DrawItem*> transparent;
+    for (const DrawItem& item : items)
+      if (item.transparent) transparent.push_back(&item);
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
+      if (a->viewDepth != b->viewDepth) return a->viewDepth > b->viewDepth;
+      return a->sortingOrder < b->sortingOrder;
+    });
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const DrawItem* item : transparent) {
+      // Sprites show from both sides; flat see-through meshes keep their back faces culled.
+      if (item->kind == DrawKind::Sprite)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      d.Draw(*item, view);
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+  }
+
+  // The interface overlay, over every camera.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  d.stats.widgets =
+      d.overlay.Draw(engine, width, height, [&d](const std::string& sprite) { return d.Texture(sprite); });
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+}
+
+}  // namespace engine

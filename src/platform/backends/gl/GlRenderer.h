@@ -1,0 +1,49 @@
+// The OpenGL 3.3 core renderer: every enabled camera's view of the loaded scenes, then the
+// interface overlay, into whatever framebuffer is bound when Render is called (the window's or an
+// offscreen one). It needs a current GL context whose functions libepoxy resolves, and it only
+// reads the scene. This header includes no GL header, so the app can hold a renderer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct GlFrameStats {
+  int cameras = 0;
+  int meshes = 0;
+  int sprites = 0;
+  int widgets = 0;
+};
+
+class GlRenderer {
+ public:
+  // spriteSize: pixels across each sprite texture (a power of two; 256 is crisp up to 1440p,
+  // 512 beyond). Nothing touches GL until Init.
+  explicit GlRenderer(int spriteSize = 256);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders in the current context; false with one line in *error when the context
+  // cannot run them. Call once, with the context current.
+  bool Init(std::string* error);
+
+  // Draws the engine's scenes as they are now into the bound framebuffer, width x height pixels.
+  // Meshes and sprite textures are uploaded on first use and kept. The context must be current.
+  void Render(Engine& engine, int width, int height);
+
+  const GlFrameStats& lastFrame() const;
+  int spriteSize() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Sprite texture size that keeps symbols crisp on a framebuffer of that height.
+int SpriteSizeForHeight(int pixelsHigh);
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "platform/backends/sdl/SdlWindow.h"
+
+// epoxy first: it must own the GL declarations (SDL_opengl.h is never included).
+#include <epoxy/gl.h>
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/backends/sdl/PointerMapping.h"
+#include "platform/backends/sdl/PointerTracker.h"
+
+namespace engine {
+
+struct SdlWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool sdlStarted = false;
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
+
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string* error, OpenError* why) {
+  auto fail = [&](OpenError kind, const std::string& message) -> std::unique_ptr<SdlWindow> {
+    if (error) *error = message;
+    if (why) *why = kind;
+    return nullptr;
+  };
+  if (why) *why = OpenError::None;
+  SDL_SetMainReady();
+  // One touch is one press: fingers arrive as touch events, and the mouse events SDL makes from
+  // them are recognised and dropped by their device id; the mouse never poses as a finger.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A game that loses focus in fullscreen should not vanish from the taskbar's desktop.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(OpenError::NoDisplay, SDL_GetError());
+  w->impl_->sdlStarted = true;
+  if (SDL_GetNumVideoDisplays() < 1) return fail(OpenError::NoDisplay, "no display is connected");
+
+  const int width = options.width > 0 ? options.width : 1280;
+  const int height = options.height > 0 ? options.height : 720;
+  std::string lastError;
+  // Multisampled first; drivers that refuse it get a plain context. Fullscreen first when asked;
+  // a fullscreen window that fails becomes a plain window.
+  const std::vector<bool> modes = options.fullscreen ? std::vector<bool>{true, false} : std::vector<bool>{false};
+  for (bool fullscreen : modes) {
+    for (int samples : {4, 0}) {
+      SDL_GL_ResetAttributes();
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+      Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+      if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_Window* window =
+          SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+      if (!window) {
+        lastError = SDL_GetError();
+        continue;
+      }
+      SDL_GLContext context = SDL_GL_CreateContext(window);
+      if (!context) {
+        lastError = SDL_GetError();
+        SDL_DestroyWindow(window);
+        continue;
+      }
+      w->impl_->window = window;
+      w->impl_->context = context;
+      w->fullscreen_ = fullscreen;
+      w->samples_ = samples;
+      break;
+    }
+    if (w->impl_->window) break;
+  }
+  if (!w->impl_->window) return fail(OpenError::NoContext, "no OpenGL 3.3 window: " + lastError);
+  SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
+  if (options.vsync) SDL_GL_SetSwapInterval(1);
+  if (const GLubyte* name = glGetString(GL_RENDERER)) w->rendererName_ = reinterpret_cast<const char*>(name);
+  w->windowedWidth_ = width;
+  w->windowedHeight_ = height;
+  w->UpdateSizes();
+  return w;
+}
+
+void SdlWindow::UpdateSizes() {
+  SDL_GetWindowSize(impl_->window, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(impl_->window, &drawableWidth_, &drawableHeight_);
+  const Uint32 flags = SDL_GetWindowFlags(impl_->window);
+  const bool maximizedOrFull = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+  if (!fullscreen_ && !maximizedOrFull && windowWidth_ > 0 && windowHeight_ > 0) {
+    windowedWidth_ = windowWidth_;
+    windowedHeight_ = windowHeight_;
+  }
+}
+
+void SdlWindow::PumpEvents(PointerTracker& pointer) {
+  auto toPixel = [&](int x, int y) {
+    return WindowToDrawablePixel({static_cast<float>(x), static_cast<float>(y)}, windowWidth_, windowHeight_,
+                                 drawableWidth_, drawableHeight_);
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateSizes();
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: {
+            focused_ = false;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            pointer.Cancel(toPixel(x, y));
+            break;
+          }
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            exposed_ = true;
+            UpdateSizes();
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+            shown_ = true;
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            shown_ = false;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_ESCAPE) pointer.EscapePressed();
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) SetFullscreen(!fullscreen_);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pointer.MouseButton(e.type == SDL_MOUSEBUTTONDOWN, toPixel(e.button.x, e.button.y),
+                              e.button.which == SDL_TOUCH_MOUSEID);
+        break;
+      case SDL_MOUSEMOTION:
+        pointer.MouseMotion(toPixel(e.motion.x, e.motion.y), e.motion.which == SDL_TOUCH_MOUSEID);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        const Vector2 p = TouchToDrawablePixel({e.tfinger.x, e.tfinger.y}, drawableWidth_, drawableHeight_);
+        const auto finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) pointer.FingerDown(finger, p);
+        if (e.type == SDL_FINGERUP) pointer.FingerUp(finger, p);
+        if (e.type == SDL_FINGERMOTION) pointer.FingerMotion(finger, p);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+bool SdlWindow::ShouldRender() {
+  if (!shown_ || minimized_ || drawableWidth_ <= 0 || drawableHeight_ <= 0) return false;
+  const bool render = focused_ || exposed_;
+  exposed_ = false;
+  return render;
+}
+
+void SdlWindow::Swap() { SDL_GL_SwapWindow(impl_->window); }
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    SDL_Log("cubepress: cannot %s fullscreen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+  if (!fullscreen) SDL_SetWindowSize(impl_->window, windowedWidth_, windowedHeight_);
+  UpdateSizes();
+  exposed_ = true;
+}
+
+int SdlWindow::displayPixelHeight() const {
+  SDL_DisplayMode mode;
+  const int index = SDL_GetWindowDisplayIndex(impl_->window);
+  if (index < 0 || SDL_GetDesktopDisplayMode(index, &mode) != 0) return drawableHeight_;
+  // The desktop mode is in points on some systems; the drawable tells the scale.
+  const float scale = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1;
+  return static_cast<int>(static_cast<float>(mode.h) * (scale > 1 ? scale : 1));
+}
+
+double SdlWindow::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlWindow::Sleep(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+// Renders a test level offscreen through EGL and reads pixels back: what a player would see.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+
+#if CUBEPRESS_HAVE_EGL
+#include "platform/backends/egl/OffscreenRenderer.h"
+#endif
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+Rgb ToRgb(engine::Color c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b)};
+}
+
+int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+std::string Describe(Rgb c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+#if CUBEPRESS_HAVE_EGL
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, &error);
+    if (!renderer_) GTEST_SKIP() << "no EGL offscreen rendering on this machine: " << error;
+
+    app::RunnerOptions options;
+    options.levelFile = std::string(CUBEPRESS_TEST_DIR) + "/render/render-test.json";
+    options.screenWidth = kWidth;
+    options.screenHeight = kHeight;
+    runner_ = std::make_unique<app::HeadlessRunner>(options);
+    ASSERT_TRUE(runner_->Start(&error)) << error;
+    // As a player would: the level comes in, then one triangle of the pair is tapped.
+    runner_->Frames(30);
+    ASSERT_TRUE(runner_->Settle());
+    ASSERT_TRUE(runner_->Tap("Pressed", &error)) << error;
+    ASSERT_TRUE(runner_->Settle());
+    for (engine::Camera* c : runner_->engine().FindObjectsOfType<engine::Camera>())
+      if (c->enabled && !camera_) camera_ = c;
+    ASSERT_NE(camera_, nullptr) << "the test level has no camera";
+    Render();
+  }
+
+  void Render() {
+    std::string error;
+    ASSERT_TRUE(renderer_->Render(runner_->engine(), &pixels_, &error)) << error;
+  }
+
+  engine::Camera& camera() { return *camera_; }
+
+  // The pixel a world point lands on.
+  Rgb At(engine::Vector3 world) {
+    engine::Vector3 p = camera().WorldToScreenPoint(world);
+    return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  // Pixel (x, y) counted from the bottom-left, as screen points are.
+  Rgb Pixel(int x, int y) {
+    x = std::clamp(x, 0, kWidth - 1);
+    y = std::clamp(y, 0, kHeight - 1);
+    const std::size_t at = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+    return {pixels_[at], pixels_[at + 1], pixels_[at + 2]};
+  }
+
+  engine::GameObject* Object(const std::string& path) { return runner_->FindObject(path); }
+
+  std::unique_ptr<engine::OffscreenRenderer> renderer_;
+  std::unique_ptr<app::HeadlessRunner> runner_;
+  engine::Camera* camera_ = nullptr;
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(RenderTest, CornersShowTheCameraBackground) {
+  const Rgb background = ToRgb(camera().backgroundColor);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{0, kHeight - 1}}) {
+    EXPECT_LE(Distance(Pixel(x, y), background), 1)
+        << "corner " << x << "," << y << " is " << Describe(Pixel(x, y)) << ", the background " << Describe(background);
+  }
+}
+
+TEST_F(RenderTest, ABoxShowsItsThreeFaceTonesWhereItIs) {
+  engine::GameObject* plain = Object("Plain");
+  ASSERT_NE(plain, nullptr);
+  engine::GameObject& box = *plain;
+  auto* mesh = box.GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(mesh && mesh->sharedMaterial());
+  const engine::Material& m = *mesh->sharedMaterial();
+  struct Face {
+    const char* name;
+    engine::Vector3 local;
+    const char* property;
+  };
+  // The faces the camera sees in an assembly's standard orientation, and the tone each takes.
+  const Face faces[] = {{"right (+x)", {0.5f, 0, 0}, "_RightColor"},
+                        {"left (+y)", {0, 0.5f, 0}, "_TopColor"},
+                        {"bottom (-z)", {0, 0, -0.5f}, "_FrontColor"}};
+  std::vector<Rgb> seen;
+  for (const Face& f : faces) {
+    // A little inside the face's centre, clear of the rounded edges.
+    const Rgb pixel = At(box.transform().TransformPoint(f.local * 0.98f));
+    const Rgb want = ToRgb(m.GetColor(f.property));
+    seen.push_back(pixel);
+    EXPECT_LE(Distance(pixel, want), 3) << f.name << " face is " << Describe(pixel) << ", its tone " << f.property
+                                        << " is " << Describe(want);
+  }
+  // Three distinct tones, so the box reads as a solid.
+  EXPECT_GE(Distance(seen[0], seen[1]), 8);
+  EXPECT_GE(Distance(seen[1], seen[2]), 8);
+  EXPECT_GE(Distance(seen[0], seen[2]), 8);
+  const Rgb background = ToRgb(camera().backgroundColor);
+  for (const Rgb& s : seen) EXPECT_GE(Distance(s, background), 40);
+}
+
+TEST_F(RenderTest, APressedSpriteShowsOverItsPressedButtonOnly) {
+  ASSERT_TRUE(Object("Pressed/PressedSprite") && Object("Released/PressedSprite"));
+  engine::GameObject& pressed = *Object("Pressed/PressedSprite");
+  engine::GameObject& released = *Object("Released/PressedSprite");
+  auto* sprite = pressed.GetComponent<engine::SpriteRenderer>();
+  ASSERT_TRUE(sprite && sprite->sharedMaterial());
+  ASSERT_GT(sprite->color.a, 0.99f) << "the pressed button's sprite has not faded in";
+  ASSERT_LT(released.GetComponent<engine::SpriteRenderer>()->color.a, 0.01f);
+
+  const Rgb glow = ToRgb(sprite->sharedMaterial()->color());
+  const Rgb onPressed = At(pressed.transform().position());
+  const Rgb onReleased = At(released.transform().position());
+  EXPECT_LE(Distance(onPressed, glow), 24)
+      << "over the pressed button: " << Describe(onPressed) << ", the sprite's colour " << Describe(glow);
+  EXPECT_GE(Distance(onReleased, glow), 40) << "over the released button: " << Describe(onReleased);
+
+  // Hidden, the pressed button shows its body like the released one: the colour came from the sprite.
+  sprite->enabled = false;
+  Render();
+  EXPECT_GE(Distance(At(pressed.transform().position()), glow), 40);
+}
+
+TEST_F(RenderTest, ScreenshotsAreThePngOfTheFrame) {
+  const std::string path = ::testing::TempDir() + "render_test_shot.png";
+  std::string error;
+  ASSERT_TRUE(renderer_->RenderToPng(runner_->engine(), path, &error)) << error;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char header[24] = {0};
+  ASSERT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_EQ(header[1], 'P');
+  EXPECT_EQ(header[2], 'N');
+  EXPECT_EQ(header[3], 'G');
+  // IHDR: width and height, big-endian.
+  EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], kWidth);
+  EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], kHeight);
+}
+
+#else
+
+TEST(RenderTest, NeedsEgl) { GTEST_SKIP() << "this build has no EGL offscreen renderer (EGL was not found)"; }
+
+#endif
+
+}  // namespace
