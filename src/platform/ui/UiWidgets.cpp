@@ -1,0 +1,74 @@
+#include "platform/ui/UiWidgets.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+float UiCanvas::ScaleFactor(const Screen& screen) const {
+  if (referenceWidth <= 0 || referenceHeight <= 0) return 1;
+  return std::min(static_cast<float>(screen.width) / referenceWidth,
+                  static_cast<float>(screen.height) / referenceHeight);
+}
+
+void UiCanvas::Update() { engine().service<UiSystem>().ProcessPointer(); }
+
+void UiRect::SetAnchor(Anchor anchor) {
+  Vector2 p{0.5f, 0.5f};
+  switch (anchor) {
+    case Anchor::STRETCH:
+      anchorMin = {0, 0};
+      anchorMax = {1, 1};
+      pivot = {0.5f, 0.5f};
+      return;
+    case Anchor::CENTER:
+      break;
+    case Anchor::TOP_LEFT:
+      p = {0, 1};
+      break;
+    case Anchor::TOP:
+      p = {0.5f, 1};
+      break;
+    case Anchor::TOP_RIGHT:
+      p = {1, 1};
+      break;
+    case Anchor::LEFT:
+      p = {0, 0.5f};
+      break;
+    case Anchor::RIGHT:
+      p = {1, 0.5f};
+      break;
+    case Anchor::BOTTOM_LEFT:
+      p = {0, 0};
+      break;
+    case Anchor::BOTTOM:
+      p = {0.5f, 0};
+      break;
+    case Anchor::BOTTOM_RIGHT:
+      p = {1, 0};
+      break;
+  }
+  anchorMin = anchorMax = pivot = p;
+}
+
+Rect UiRect::PlaceIn(const Rect& parent, float scale) const {
+  Vector2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
+  Vector2 hi{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};
+  Vector2 span = hi - lo;
+  Vector2 size = span + sizeDelta * scale;
+  Vector2 pivotPoint{lo.x + span.x * pivot.x + anchoredPosition.x * scale,
+                     lo.y + span.y * pivot.y + anchoredPosition.y * scale};
+  return {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y, size.x, size.y};
+}
+
+bool UiButton::IsInteractable() const {
+  return interactable && gameObject().activeInHierarchy() && !gameObject().IsDestroyed();
+}
+
+void UiButton::OnPointerClick() {
+  if (IsInteractable() && onClick) onClick();
+}
+
+}  // namespace engine
