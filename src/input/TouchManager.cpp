@@ -9,6 +9,7 @@
 #include "level/Camera_Manager.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/UIScript.h"
 
 namespace {
@@ -87,7 +88,6 @@ void TouchManager::Pick() {
 }
 
 bool TouchManager::IsPointerOverUIObject() {
-  // PLACEHOLDER: the interface widgets and their pointer ray cast are not built yet, so no
-  // pointer can be over one. Once they exist this asks the widget ray cast at the pointer.
-  return false;
+  engine::Engine& e = engine();
+  return e.service<engine::UiSystem>().IsPointerOverWidget(e.input().pointerPosition);
 }

@@ -1,7 +1,9 @@
-// The overlay menu's singleton: opens and closes the menu.
+// The overlay menu's singleton: opens and closes the menu. It lives on the overlay's root in the
+// bootstrap scene and keeps that root (with every button) alive across level loads.
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 class NextLevelButton;
 class PreviousLevelButton;
@@ -14,21 +16,28 @@ class vendraLink;
 
 class UIScript : public engine::Component {
  public:
-  NextLevelButton* nextLevelButton = nullptr;
-  PreviousLevelButton* previousLevelButton = nullptr;
-  MuteButton* muteButton = nullptr;
-  fullLink* fullLinkScript = nullptr;
-  vendraLink* vendraGamesScript = nullptr;
-  MenuButton* menuButton = nullptr;
-  MuteButtonMusic* muteButtonMusic = nullptr;
-  ExitButton* exitButton = nullptr;
+  // Level data; weak, since each button is an object of its own.
+  engine::Handle<NextLevelButton> nextLevelButton;
+  engine::Handle<PreviousLevelButton> previousLevelButton;
+  engine::Handle<MuteButton> muteButton;
+  engine::Handle<fullLink> fullLinkScript;
+  engine::Handle<vendraLink> vendraGamesScript;
+  engine::Handle<MenuButton> menuButton;
+  engine::Handle<MuteButtonMusic> muteButtonMusic;
+  engine::Handle<ExitButton> exitButton;
   bool isVendragames = false;
   bool isMenuVisible = false;
 
+  // Volume factor of the "grab" click.
+  static constexpr float kClickVolume = 0.5f;
+
+  // The overlay of the loaded scenes, or null when there is none.
   static UIScript* Get();
 
-  void Awake() override;
+  void Start() override;
 
+  // Plays the click, flips the menu and fades its buttons in or out; the menu button itself
+  // fades the other way and stays interactable.
   void ToggleMenu();
   bool IsMenuOpened() const { return isMenuVisible; }
   void CallRefreshNextButtonState(int newLevelIndex);

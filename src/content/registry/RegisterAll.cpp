@@ -14,6 +14,9 @@ void RegisterFeatureRules(ComponentRegistry& registry);
 // The pressed-state sprite and the level in/out animation.
 void RegisterAnimationComponents(ComponentRegistry& registry);
 
+// The interface widgets, the overlay menu and its buttons.
+void RegisterUiComponents(ComponentRegistry& registry);
+
 void RegisterCoreEnums(ComponentRegistry& registry) {
   registry.Enum(EnumNameTable<EFeatureType>());
   registry.Enum(EnumNameTable<EGuzikType>());
@@ -31,6 +34,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterFeatureRules(registry);
   RegisterLevelComponents(registry);
   RegisterFeatureComponents(registry);
+  RegisterUiComponents(registry);
 }
 
 const ComponentRegistry& GameRegistry() {

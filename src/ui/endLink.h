@@ -1,0 +1,10 @@
+// An inert link widget: it takes pointer clicks on its object and does nothing with them.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/ui/UiWidgets.h"
+
+class endLink : public engine::Component, public engine::UiClickHandler {
+ public:
+  void OnPointerClick() override;
+};
