@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/PrefsConfig.h"
+#include "input/Guzik.h"
 #include "platform/services/Application.h"
 #include "ui/overlay_fixture.h"
 
@@ -113,11 +114,11 @@ TEST_P(MuteToggleTest, TheStoredStateIsAppliedWhenTheToggleIsMadeAfterARestart) 
   EXPECT_FALSE(c.muted(e()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Toggles, MuteToggleTest,
-                         ::testing::Values(ToggleCase{"MuteButton", PrefsConfig::MUTE_STATE, "MuteButtonMusic", SoundMuted},
-                                           ToggleCase{"MuteButtonMusic", PrefsConfig::MUTE_STATE_MUSIC, "MuteButton",
-                                                      MusicMuted}),
-                         [](const auto& param) { return std::string(param.param.button); });
+INSTANTIATE_TEST_SUITE_P(
+    Toggles, MuteToggleTest,
+    ::testing::Values(ToggleCase{"MuteButton", PrefsConfig::MUTE_STATE, "MuteButtonMusic", SoundMuted},
+                      ToggleCase{"MuteButtonMusic", PrefsConfig::MUTE_STATE_MUSIC, "MuteButton", MusicMuted}),
+    [](const auto& param) { return std::string(param.param.button); });
 
 TEST_F(OverlayTest, OnlyAStoredOneMutes) {
   for (int stored : {2, -1, 0}) {
@@ -191,6 +192,20 @@ TEST_F(OverlayTest, ATapWhileTheMenuIsOpenClosesItAndStillReachesTheLevel) {
   Fades();
   EXPECT_EQ(LookOf("MuteButton"), kHidden);
   EXPECT_EQ(LookOf("MenuButton"), kMenuClosed);
+}
+
+TEST_F(OverlayTest, ATapWhileTheMenuIsOpenStillPressesTheButtonUnderIt) {
+  levelFile = "shape-pair.json";
+  Launch();
+  Arrive();
+  Click("MenuButton");
+  Fades();
+  std::string error;
+  ASSERT_TRUE(runner->Tap("Triangle A", &error)) << error;
+  EXPECT_FALSE(Menu().IsMenuOpened());
+  engine::GameObject* button = runner->FindObject("Triangle A");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->GetComponent<Guzik>()->IsPressed());
 }
 
 TEST_F(OverlayTest, TheOverlayOutlivesLevelLoads) {

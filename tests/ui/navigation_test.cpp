@@ -22,8 +22,8 @@ constexpr int kNoProgress = -1;
 
 struct NavigationCase {
   const char* name;
-  int progress;  // stored "level_progress", or kNoProgress
-  int level;     // the level the run resumes at
+  int progress;         // stored "level_progress", or kNoProgress
+  int level;            // the level the run resumes at
   Look next, previous;  // when the menu opens there
   const char* click;    // nullptr: no click
   int arrivesAt;

@@ -67,10 +67,12 @@ class OverlayTest : public ::testing::Test {
   }
 
   // Starts a run: scene 0 is built (its creation steps have run) and no frame has run yet.
-  // levels > 0: the build is the shipped bootstrap and that many copies of the first level.
+  // levels > 0: the build is the shipped bootstrap and that many copies of the first level;
+  // with levelFile set (a file under tests/ui/levels), the bootstrap and that level.
   void Launch(int levels = 0, int screenWidth = 1920, int screenHeight = 1080) {
     runner.reset();
     app::RunnerOptions options;
+    if (!levelFile.empty()) options.levelFile = std::string(CUBEPRESS_SOURCE_DIR) + "/tests/ui/levels/" + levelFile;
     options.prefsFile = (dir_ / "settings.json").string();
     options.screenWidth = screenWidth;
     options.screenHeight = screenHeight;
@@ -157,6 +159,7 @@ class OverlayTest : public ::testing::Test {
     return r ? r->center() : engine::Vector2{};
   }
 
+  std::string levelFile;
   std::unique_ptr<app::HeadlessRunner> runner;
   std::filesystem::path dir_;
 };
