@@ -39,7 +39,7 @@ using Sign = MathObject::MathObjectType;
 enum class Kind { Order, Math, Jigsaw, Shape };
 
 // One button, alone on its own box.
-struct ButtonSpec {
+struct ButtonPlan {
   std::string name;
   Kind kind = Kind::Order;
   bool black = false;  // the box under it
@@ -50,36 +50,36 @@ struct ButtonSpec {
   int jigsawType = 0;
 };
 
-inline ButtonSpec Bar(std::string n, int order, bool black = false) {
+inline ButtonPlan Bar(std::string n, int order, bool black = false) {
   return {std::move(n), Kind::Order, black, EGuzikOrderType::BAR, order};
 }
-inline ButtonSpec Circle(std::string n, int order, bool black = false) {
+inline ButtonPlan Circle(std::string n, int order, bool black = false) {
   return {std::move(n), Kind::Order, black, EGuzikOrderType::CIRCLE, order};
 }
-inline ButtonSpec Push(std::string n, int order, bool black = false) {
+inline ButtonPlan Push(std::string n, int order, bool black = false) {
   return {std::move(n), Kind::Order, black, EGuzikOrderType::PUSH, order};
 }
-inline ButtonSpec PushBack(std::string n) { return {std::move(n), Kind::Order, false, EGuzikOrderType::PUSH_BACK}; }
-inline ButtonSpec Num(std::string n, int value) {
-  ButtonSpec b{std::move(n), Kind::Math};
+inline ButtonPlan PushBack(std::string n) { return {std::move(n), Kind::Order, false, EGuzikOrderType::PUSH_BACK}; }
+inline ButtonPlan Num(std::string n, int value) {
+  ButtonPlan b{std::move(n), Kind::Math};
   b.number = value;
   return b;
 }
-inline ButtonSpec Op(std::string n, Sign sign) {
-  ButtonSpec b{std::move(n), Kind::Math};
+inline ButtonPlan Op(std::string n, Sign sign) {
+  ButtonPlan b{std::move(n), Kind::Math};
   b.sign = sign;
   return b;
 }
-inline ButtonSpec Piece(std::string n, int type, bool black = false) {
-  ButtonSpec b{std::move(n), Kind::Jigsaw, black};
+inline ButtonPlan Piece(std::string n, int type, bool black = false) {
+  ButtonPlan b{std::move(n), Kind::Jigsaw, black};
   b.jigsawType = type;
   return b;
 }
 // A shape button that no test touches: the shape feature stays unsolved, so the level never
 // finishes and the scene under test stays loaded.
-inline ButtonSpec KeepOpen() { return {"Keep", Kind::Shape}; }
+inline ButtonPlan KeepOpen() { return {"Keep", Kind::Shape}; }
 
-using Level = std::vector<ButtonSpec>;
+using Level = std::vector<ButtonPlan>;
 
 inline void BuildLevel(engine::Scene& s, const Level& buttons) {
   engine::GameObject& cam = s.CreateObject("Main Camera");
@@ -97,7 +97,7 @@ inline void BuildLevel(engine::Scene& s, const Level& buttons) {
   par.transform().SetLocalRotation(content::AssemblyRotation());
   const content::Face* face = content::FindFace("right");
   for (size_t i = 0; i < buttons.size(); ++i) {
-    const ButtonSpec& b = buttons[i];
+    const ButtonPlan& b = buttons[i];
     engine::GameObject& box = s.CreateObject("Box " + b.name, &par.transform());
     box.SetTag("Box");
     // Far enough apart that no box hides another's buttons.

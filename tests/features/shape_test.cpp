@@ -11,15 +11,15 @@
 
 namespace {
 
-using rules_test::BoxSpec;
-using rules_test::ButtonSpec;
-using rules_test::LevelSpec;
+using rules_test::BoxPlan;
+using rules_test::ButtonPlan;
+using rules_test::LevelPlan;
 using rules_test::Row;
 using T = EGuzikShapeType;
 
 // Three triangles, two squares, one circle of its own and a free button.
-LevelSpec Groups() {
-  LevelSpec l;
+LevelPlan Groups() {
+  LevelPlan l;
   l.boxes = Row(7);
   l.buttons = {{"T1", T::TRIANGLE, 0}, {"T2", T::TRIANGLE, 1}, {"T3", T::TRIANGLE, 2}, {"S1", T::SQUARE, 3},
                {"S2", T::SQUARE, 4},   {"C1", T::CIRCLE, 5},   {"N1", T::NONE, 6}};
@@ -27,8 +27,8 @@ LevelSpec Groups() {
 }
 
 // Triangles on black (TB) and white (TW) boxes, and an all-white square group.
-LevelSpec BlackAndWhite() {
-  LevelSpec l;
+LevelPlan BlackAndWhite() {
+  LevelPlan l;
   l.boxes = Row(6);
   l.boxes[0].black = true;
   l.boxes[1].black = true;
@@ -39,7 +39,7 @@ LevelSpec BlackAndWhite() {
 
 struct RunCase {
   const char* name;
-  LevelSpec (*level)();
+  LevelPlan (*level)();
   std::vector<const char*> touches;
   std::set<std::string> pressedAfter;
   T runAfter;           // lastTouchedGuzikType
@@ -197,7 +197,7 @@ TEST_F(ShapeRules, FeatureSolvedExactlyWhenEveryShapeButtonIsDown) {
 }
 
 TEST_F(ShapeRules, ManagerWithoutShapeButtonsIsSolvedAtTheFirstAcceptedTouch) {
-  LevelSpec l;
+  LevelPlan l;
   l.boxes = Row(1);
   l.buttons = {{"Plain", T::NONE, 0, "right", false}};
   Load(l);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using rules_test::LevelSpec;
+using rules_test::LevelPlan;
 
 class Progression : public rules_test::RulesFixture {
  protected:
@@ -28,7 +28,7 @@ class Progression : public rules_test::RulesFixture {
   }
 
   // A build of the bootstrap and sceneCount - 1 levels without buttons.
-  void MakeBuild(int sceneCount, LevelSpec level = {}) {
+  void MakeBuild(int sceneCount, LevelPlan level = {}) {
     std::vector<engine::SceneEntry> build{rules_test::BootstrapEntry()};
     for (int i = 1; i < sceneCount; ++i) build.push_back(rules_test::LevelEntry(level, "level " + std::to_string(i)));
     e.SetBuild(std::move(build));
@@ -251,7 +251,7 @@ engine::SceneEntry VendraBootstrap() {
 }
 
 TEST_F(Progression, PortalBuildShowsTheVideoThenResumes) {
-  LevelSpec level;
+  LevelPlan level;
   level.vendra = true;
   e.prefs().SetInt(PrefsConfig::LAST_LEVEL, 2);
   e.SetBuild({VendraBootstrap(), rules_test::LevelEntry(level, "1"), rules_test::LevelEntry(level, "2")});
@@ -277,7 +277,7 @@ TEST_F(Progression, PortalBuildShowsTheVideoThenResumes) {
 }
 
 TEST_F(Progression, PortalVideoIsSkippedByATap) {
-  LevelSpec level;
+  LevelPlan level;
   level.vendra = true;
   e.SetBuild({VendraBootstrap(), rules_test::LevelEntry(level, "1")});
   ASSERT_TRUE(e.LoadSceneImmediately(0));

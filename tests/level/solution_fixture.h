@@ -31,22 +31,22 @@ namespace rules_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct BoxSpec {
+struct BoxPlan {
   engine::Vector3 at;  // world offset from the assembly root
   bool black = false;
 };
 
-struct ButtonSpec {
+struct ButtonPlan {
   std::string name;
   EGuzikShapeType type = EGuzikShapeType::TRIANGLE;
-  int box = 0;                  // index into LevelSpec::boxes
+  int box = 0;                  // index into LevelPlan::boxes
   std::string face = "right";   // "right", "left", "bottom" face the camera; "back-left" ... do not
   bool shape = true;            // false: a button with no feature component
 };
 
-struct LevelSpec {
-  std::vector<BoxSpec> boxes;
-  std::vector<ButtonSpec> buttons;
+struct LevelPlan {
+  std::vector<BoxPlan> boxes;
+  std::vector<ButtonPlan> buttons;
   bool shapeManager = true;
   bool orderManager = false;
   bool solutionManager = true;
@@ -54,36 +54,36 @@ struct LevelSpec {
 };
 
 // Boxes side by side across the view, far enough apart that none hides another's buttons.
-inline std::vector<BoxSpec> Row(int count) {
-  std::vector<BoxSpec> boxes;
+inline std::vector<BoxPlan> Row(int count) {
+  std::vector<BoxPlan> boxes;
   for (int i = 0; i < count; ++i) boxes.push_back({{2.5f * (static_cast<float>(i) - 0.5f * (count - 1)), 0, 0}});
   return boxes;
 }
 
-inline void BuildLevel(engine::Scene& s, const LevelSpec& spec) {
+inline void BuildLevel(engine::Scene& s, const LevelPlan& plan) {
   engine::GameObject& cam = s.CreateObject("Main Camera");
   cam.SetTag("Cam_1");
   cam.transform().SetPosition({0, 0, -20});
   cam.AddComponent<engine::Camera>();
   cam.AddComponent<Camera_Manager>();
-  if (spec.solutionManager) s.CreateObject("SolutionManager").AddComponent<SolutionManager>().isVendraGames = spec.vendra;
-  if (spec.shapeManager) s.CreateObject("FeatureShapeManager").AddComponent<FeatureShapeManager>();
-  if (spec.orderManager) s.CreateObject("FratureOrderManager").AddComponent<FratureOrderManager>();
+  if (plan.solutionManager) s.CreateObject("SolutionManager").AddComponent<SolutionManager>().isVendraGames = plan.vendra;
+  if (plan.shapeManager) s.CreateObject("FeatureShapeManager").AddComponent<FeatureShapeManager>();
+  if (plan.orderManager) s.CreateObject("FratureOrderManager").AddComponent<FratureOrderManager>();
 
   engine::GameObject& par = s.CreateObject("Par");
   const engine::Quaternion assembly = content::AssemblyRotation();
   par.transform().SetLocalRotation(assembly);
   par.AddComponent<ParScript>();
   std::vector<engine::GameObject*> boxes;
-  for (size_t i = 0; i < spec.boxes.size(); ++i) {
+  for (size_t i = 0; i < plan.boxes.size(); ++i) {
     engine::GameObject& box = s.CreateObject("Box " + std::to_string(i), &par.transform());
     box.SetTag("Box");
-    box.transform().SetLocalPosition(assembly.Inverse() * spec.boxes[i].at);
+    box.transform().SetLocalPosition(assembly.Inverse() * plan.boxes[i].at);
     box.AddComponent<engine::BoxCollider>();
-    box.AddComponent<BoxScript>().isBlack = spec.boxes[i].black;
+    box.AddComponent<BoxScript>().isBlack = plan.boxes[i].black;
     boxes.push_back(&box);
   }
-  for (const ButtonSpec& b : spec.buttons) {
+  for (const ButtonPlan& b : plan.buttons) {
     const content::Face* face = content::FindFace(b.face);
     EXPECT_NE(face, nullptr) << b.face;
     engine::GameObject& button = s.CreateObject(b.name, &boxes.at(static_cast<size_t>(b.box))->transform());
@@ -107,9 +107,9 @@ inline engine::SceneEntry BootstrapEntry() {
           }};
 }
 
-inline engine::SceneEntry LevelEntry(LevelSpec spec, std::string name = "level") {
-  return {std::move(name), [spec](engine::Scene& s, std::string&) {
-            BuildLevel(s, spec);
+inline engine::SceneEntry LevelEntry(LevelPlan plan, std::string name = "level") {
+  return {std::move(name), [plan](engine::Scene& s, std::string&) {
+            BuildLevel(s, plan);
             return true;
           }};
 }
@@ -136,8 +136,8 @@ class RulesFixture : public ::testing::Test {
 
   // Starts the game at the bootstrap, which loads the level; returns once the level has had
   // its before-first-frame steps. A second level follows, so that the first is not the last.
-  void Load(const LevelSpec& spec) {
-    e.SetBuild({BootstrapEntry(), LevelEntry(spec), LevelEntry(spec, "next")});
+  void Load(const LevelPlan& plan) {
+    e.SetBuild({BootstrapEntry(), LevelEntry(plan), LevelEntry(plan, "next")});
     ASSERT_TRUE(e.LoadSceneImmediately(0));
     Frame();  // the bootstrap sends the game to scene 1
     ASSERT_EQ(e.activeSceneBuildIndex(), 1);

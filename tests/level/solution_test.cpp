@@ -15,14 +15,14 @@
 
 namespace {
 
-using rules_test::ButtonSpec;
-using rules_test::LevelSpec;
+using rules_test::ButtonPlan;
+using rules_test::LevelPlan;
 using rules_test::Row;
 using T = EGuzikShapeType;
 using F = EFeatureType;
 
-LevelSpec Triangles(bool orderManager = false) {
-  LevelSpec l;
+LevelPlan Triangles(bool orderManager = false) {
+  LevelPlan l;
   l.boxes = Row(3);
   l.buttons = {{"T1", T::TRIANGLE, 0}, {"T2", T::TRIANGLE, 1}, {"T3", T::TRIANGLE, 2}};
   l.orderManager = orderManager;
@@ -112,7 +112,7 @@ TEST_F(SolutionManagerTest, FinishStartsOnceWhatever_IsReportedAgain) {
 }
 
 TEST_F(SolutionManagerTest, LevelWithoutRulesObjectsIsCompleteAtTheFirstReport) {
-  LevelSpec l;
+  LevelPlan l;
   l.shapeManager = false;
   Load(l);
   EXPECT_TRUE(Solution().featuresOnLevelComplete.empty());
@@ -131,8 +131,8 @@ TEST_F(SolutionManagerTest, SolvedLevelBlocksNothingButRefusesEveryKindWithAnEnt
 // --- The finish sweep and the move-out ---
 
 // Twelve visible buttons, one hidden in an inner cube and one on a face turned away.
-LevelSpec Twelve() {
-  LevelSpec l;
+LevelPlan Twelve() {
+  LevelPlan l;
   l.boxes = Row(13);
   for (int i = 0; i < 12; ++i) l.buttons.push_back({"B" + std::to_string(i), T::TRIANGLE, i});
   l.buttons.push_back({"Hidden", T::SQUARE, 12});
@@ -182,8 +182,8 @@ TEST_F(SolutionManagerTest, SweepClicksRiseATenthApart) {
 }
 
 // Four buttons whose left-to-right order differs from their bottom-to-top order.
-LevelSpec Scattered() {
-  LevelSpec l;
+LevelPlan Scattered() {
+  LevelPlan l;
   l.boxes = {{{0, 0, 0}}, {{2.5f, -2, 0}}, {{5, 2.5f, 0}}, {{-2.5f, 0.8f, 0}}};
   l.buttons = {{"A", T::TRIANGLE, 0}, {"B", T::TRIANGLE, 1}, {"C", T::TRIANGLE, 2}, {"D", T::TRIANGLE, 3}};
   return l;
