@@ -33,7 +33,7 @@ struct ObjectDesc {
   // Ids for references, each in a scope: the file's own (0) or one template instance's.
   // A template's top object can carry its template id and the id the file gave it.
   std::vector<std::pair<int, std::string>> ids;
-  // PLACEHOLDER: a box's colour from the "black" shortcut, kept until the box component is registered.
+  // The "black" shortcut, kept here only when the registry has no box component (loader tests, fuzzer).
   bool black = false;
   std::vector<ComponentDesc> components;
   std::vector<ObjectDesc> children;
