@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/WindowGame.h"
 #include "content/ContentLoader.h"
 #include "content/sound/WavWriter.h"
 
@@ -13,7 +14,9 @@ void PrintHelp() {
   std::printf(
       "cubepress %s - tap the buttons on the cubes until every puzzle is solved\n\n"
       "usage:\n"
-      "  cubepress                      play (opens a window)\n"
+      "  cubepress [--windowed | --fullscreen]\n"
+      "                                 play (opens a window; F11 or Alt+Enter toggles fullscreen)\n"
+      "  cubepress --demo               watch every level played by its solution\n"
       "  cubepress --headless [--build FILE | --level FILE] [--script FILE] [--trace FILE]\n"
       "                       [--prefs FILE] [--seed N] [--screen WxH] [--frames N] [--screenshot FILE]\n"
       "  cubepress --check FILE...      validate level files\n"
@@ -78,6 +81,5 @@ int main(int argc, char** argv) {
     app::HeadlessRunner runner(std::move(*options));
     return runner.Run();
   }
-  std::fprintf(stderr, "cubepress: the window game is not built yet; try --headless (see --help)\n");
-  return 1;
+  return app::RunWindowGame(args);
 }

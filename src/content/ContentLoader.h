@@ -15,8 +15,12 @@
 
 namespace content {
 
-// The asset folder: the source tree's assets/ when it exists, else the installed share/cubepress/assets.
+// The asset folder: share/cubepress/assets beside the running executable's prefix when it is
+// installed, else the source tree's assets/, else the configured install folder's.
 std::string DefaultAssetRoot();
+
+// levels/build.json beside the default asset folder (source tree or install prefix).
+std::string DefaultBuildFile();
 
 // Reads the assets under assetRoot, registers every object template with the engine's
 // resources ("Prefabs/TouchDetector", ...) and keeps the library for the level loaders.

@@ -1,0 +1,22 @@
+// The window game: `cubepress [--windowed | --fullscreen] [--demo]`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct WindowArgs {
+  bool windowed = false;    // open in a window whatever was saved
+  bool fullscreen = false;  // open fullscreen whatever was saved
+  bool demo = false;        // play the shipped levels by their solutions
+};
+
+// Parses the window game's options; on error returns false with one line in *error.
+bool ParseWindowArgs(const std::vector<std::string>& args, WindowArgs* out, std::string* error);
+
+// Opens the window and plays the shipped build from where the player left off (or the demo).
+// Returns the exit code. Without a display it says so in one line and returns 1.
+int RunWindowGame(const std::vector<std::string>& args);
+
+}  // namespace app
