@@ -78,9 +78,9 @@ void main() {
   } else if (uKind == 1) {
     oColor = vec4(uColor.rgb * uColor.a, uColor.a);
   } else {
-    // A sprite faces along its forward axis (+Z): its picture reads the right way round seen
-    // from that side, which mirrors the quad's x.
-    vec4 t = texture(uTexture, vec2(1.0 - vUv.x, vUv.y));
+    // The quad's picture reads the right way round when seen looking along the sprite's forward
+    // axis (+Z), as the art's quad is made; from the other side it shows mirrored.
+    vec4 t = texture(uTexture, vUv);
     oColor = vec4(t.rgb * uColor.rgb * uColor.a, t.a * uColor.a);
   }
 }
