@@ -3,7 +3,8 @@
 #   build/screenshots/NAME.png        the level as it settles after coming in
 #   build/screenshots/NAME-play.png   its solution played up to the last tap: buttons pressed
 # Usage: scripts/screenshots.sh [WxH]   (default 1920x1080)
-# Builds the release game first, unless CUBEPRESS names a cubepress binary to use.
+# Builds the release game first, unless CUBEPRESS names a cubepress binary to use;
+# CUBEPRESS_SCREENSHOTS names another output folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -16,7 +17,7 @@ if [[ -z "${CUBEPRESS:-}" ]]; then
   CUBEPRESS="$root/build/release/cubepress"
 fi
 
-out="$root/build/screenshots"
+out="${CUBEPRESS_SCREENSHOTS:-$root/build/screenshots}"
 mkdir -p "$out"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

@@ -158,6 +158,9 @@ int RunWindowGame(const std::vector<std::string>& args) {
                    window->rendererName().c_str());
       return 1;
     }
+    // The game's sounds take a moment to synthesise: meanwhile the window shows the game's blue.
+    renderer.Clear(window->drawableWidth(), window->drawableHeight(), 0x30 / 255.0f, 0x4C / 255.0f, 0x78 / 255.0f);
+    window->Swap();
     code = a.demo ? RunDemo(*window, renderer) : PlayGame(*window, renderer);
   }
 

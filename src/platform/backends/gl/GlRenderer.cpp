@@ -418,6 +418,13 @@ bool GlRenderer::Init(std::string* error) {
   return d.overlay.Init(error);
 }
 
+void GlRenderer::Clear(int width, int height, float r, float g, float b) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(r, g, b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::Render(Engine& engine, int width, int height) {
   Impl& d = *impl_;
   d.stats = {};

@@ -35,6 +35,9 @@ class GlRenderer {
   // Meshes and sprite textures are uploaded on first use and kept. The context must be current.
   void Render(Engine& engine, int width, int height);
 
+  // Fills the bound framebuffer with one colour (a window's first picture while the game loads).
+  void Clear(int width, int height, float r, float g, float b);
+
   const GlFrameStats& lastFrame() const;
   int spriteSize() const;
 
