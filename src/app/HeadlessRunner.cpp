@@ -20,6 +20,7 @@
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/services/DataDirectory.h"
+#include "platform/services/VideoService.h"
 #if CUBEPRESS_HAVE_EGL
 #include "platform/backends/egl/OffscreenRenderer.h"
 #endif
@@ -243,6 +244,8 @@ bool HeadlessRunner::IsSettled() {
   if (auto* fa = FloatingAnimation::Get(); fa && fa->isAnimating) return false;
   if (e.tweens().HasPendingFinite()) return false;
   if (e.time().PendingWaits() > 0) return false;
+  // The portal build's splash video holds the first level back until it ends.
+  if (e.service<engine::VideoService>().IsPlaying()) return false;
   return true;
 }
 

@@ -51,6 +51,13 @@ BuildList ReadBuildList(const std::string& buildFile) {
       throw ContentError(buildFile, ptr, "no scene file " + Quote(name) + " in " + Quote(folder.string()));
     list.files.push_back(name);
   }
+#ifdef CUBEPRESS_PORTAL_BUILD
+  // The portal build starts with its own bootstrap (the splash video) when the build has one.
+  if (list.files.front() == "bootstrap.json") {
+    fs::path folder = list.folder.empty() ? fs::path(".") : list.folder;
+    if (ResolveInside(folder, "bootstrap-portal.json")) list.files.front() = "bootstrap-portal.json";
+  }
+#endif
   return list;
 }
 
