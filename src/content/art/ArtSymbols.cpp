@@ -190,7 +190,8 @@ ArtImage PaintOrderMark(int size, OrderMark kind, std::optional<int> number, con
 
 std::optional<ArtImage> PaintMathNumber(int size, int value, const ArtFont& font) {
   ArtCanvas c(size);
-  if (!font.Draw(c, Digits(value, true), {0.0f, 0.0f}, 0.72f, 1.64f, kInk)) return std::nullopt;
+  // Digits as tall as the operators are wide, so that they read on a 720p screen too.
+  if (!font.Draw(c, Digits(value, true), {0.0f, 0.0f}, 1.0f, 1.8f, kInk)) return std::nullopt;
   return c.ToImage();
 }
 
