@@ -43,7 +43,7 @@ std::string Describe(Rgb c) {
 
 #if CUBEPRESS_HAVE_EGL
 
-class RenderTest : public ::testing::Test {
+class OffscreenRender : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
@@ -96,7 +96,7 @@ class RenderTest : public ::testing::Test {
   std::vector<std::uint8_t> pixels_;
 };
 
-TEST_F(RenderTest, CornersShowTheCameraBackground) {
+TEST_F(OffscreenRender, CornersShowTheCameraBackground) {
   const Rgb background = ToRgb(camera().backgroundColor);
   for (auto [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{0, kHeight - 1}}) {
     EXPECT_LE(Distance(Pixel(x, y), background), 1)
@@ -104,7 +104,7 @@ TEST_F(RenderTest, CornersShowTheCameraBackground) {
   }
 }
 
-TEST_F(RenderTest, ABoxShowsItsThreeFaceTonesWhereItIs) {
+TEST_F(OffscreenRender, ABoxShowsItsThreeFaceTonesWhereItIs) {
   engine::GameObject* plain = Object("Plain");
   ASSERT_NE(plain, nullptr);
   engine::GameObject& box = *plain;
@@ -137,7 +137,7 @@ TEST_F(RenderTest, ABoxShowsItsThreeFaceTonesWhereItIs) {
   for (const Rgb& s : seen) EXPECT_GE(Distance(s, background), 40);
 }
 
-TEST_F(RenderTest, APressedSpriteShowsOverItsPressedButtonOnly) {
+TEST_F(OffscreenRender, APressedSpriteShowsOverItsPressedButtonOnly) {
   ASSERT_TRUE(Object("Pressed/PressedSprite") && Object("Released/PressedSprite"));
   engine::GameObject& pressed = *Object("Pressed/PressedSprite");
   engine::GameObject& released = *Object("Released/PressedSprite");
@@ -159,7 +159,7 @@ TEST_F(RenderTest, APressedSpriteShowsOverItsPressedButtonOnly) {
   EXPECT_GE(Distance(At(pressed.transform().position()), glow), 40);
 }
 
-TEST_F(RenderTest, ScreenshotsAreThePngOfTheFrame) {
+TEST_F(OffscreenRender, ScreenshotsAreThePngOfTheFrame) {
   const std::string path = ::testing::TempDir() + "render_test_shot.png";
   std::string error;
   ASSERT_TRUE(renderer_->RenderToPng(runner_->engine(), path, &error)) << error;
@@ -179,7 +179,7 @@ TEST_F(RenderTest, ScreenshotsAreThePngOfTheFrame) {
 
 #else
 
-TEST(RenderTest, NeedsEgl) { GTEST_SKIP() << "this build has no EGL offscreen renderer (EGL was not found)"; }
+TEST(OffscreenRender, NeedsEgl) { GTEST_SKIP() << "this build has no EGL offscreen renderer (EGL was not found)"; }
 
 #endif
 
