@@ -23,6 +23,8 @@
 
 namespace {
 
+#if CUBEPRESS_HAVE_EGL
+
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
@@ -40,8 +42,6 @@ int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g 
 std::string Describe(Rgb c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
-
-#if CUBEPRESS_HAVE_EGL
 
 class OffscreenRender : public ::testing::Test {
  protected:
