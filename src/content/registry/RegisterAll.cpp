@@ -30,8 +30,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterCoreEnums(registry);
   RegisterEngineComponents(registry);
   RegisterAnimationComponents(registry);
-  RegisterInputComponents(registry);
   RegisterFeatureRules(registry);
+  RegisterInputComponents(registry);
   RegisterLevelComponents(registry);
   RegisterFeatureComponents(registry);
   RegisterUiComponents(registry);
