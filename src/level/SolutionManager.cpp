@@ -218,23 +218,15 @@ engine::Color SolutionManager::GetRandomColor() {
 }
 
 void SolutionManager::BlinkCamera() {
-  if (blinking) return;
-  engine::Camera* cam = ActiveCamera();
-  if (!cam) return;
-  blinking = true;
-  engine::Engine& e = engine();
-  e.tweens().KillTarget(cam);
-  colorOiginal = cam->backgroundColor;
-  e.trace().Emit("flash", {{"kind", "ok"}});
-  auto self = engine::HandleOf(this);
-  e.tweens()
-      .BackgroundColor(*cam, ColorHelper::hexToColor(ColorConfig::BLINK_COLOR_CAMERA), kFlashOutSeconds)
-      .OnComplete([self] {
-        if (SolutionManager* sm = self.get()) sm->BlinkCameraColorBack(sm->colorOiginal, kFlashBackSeconds);
-      });
+  StartFlash(ColorHelper::hexToColor(ColorConfig::BLINK_COLOR_CAMERA), "ok", kFlashBackSeconds);
 }
 
 void SolutionManager::BlinkCameraError() {
+  StartFlash(ColorHelper::hexToColor(ColorConfig::BLINK_COLOR_CAMERA_ERROR), "error", kErrorFlashBackSeconds);
+}
+
+// Both flashes: out to `flash` over the same time, then back to the colour before it.
+void SolutionManager::StartFlash(engine::Color flash, const char* kind, float backSeconds) {
   if (blinking) return;
   engine::Camera* cam = ActiveCamera();
   if (!cam) return;
@@ -242,13 +234,11 @@ void SolutionManager::BlinkCameraError() {
   engine::Engine& e = engine();
   e.tweens().KillTarget(cam);
   colorOiginal = cam->backgroundColor;
-  e.trace().Emit("flash", {{"kind", "error"}});
+  e.trace().Emit("flash", {{"kind", kind}});
   auto self = engine::HandleOf(this);
-  e.tweens()
-      .BackgroundColor(*cam, ColorHelper::hexToColor(ColorConfig::BLINK_COLOR_CAMERA_ERROR), kFlashOutSeconds)
-      .OnComplete([self] {
-        if (SolutionManager* sm = self.get()) sm->BlinkCameraColorBack(sm->colorOiginal, kErrorFlashBackSeconds);
-      });
+  e.tweens().BackgroundColor(*cam, flash, kFlashOutSeconds).OnComplete([self, backSeconds] {
+    if (SolutionManager* sm = self.get()) sm->BlinkCameraColorBack(sm->colorOiginal, backSeconds);
+  });
 }
 
 void SolutionManager::BlinkCameraColorBack(engine::Color color, float time) {

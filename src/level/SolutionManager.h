@@ -66,4 +66,5 @@ class SolutionManager : public engine::Component {
   void CheckLevelComplete();
   engine::Color GetRandomColor();
   void BlinkCameraColorBack(engine::Color color, float time);
+  void StartFlash(engine::Color flash, const char* kind, float backSeconds);
 };

@@ -1,4 +1,5 @@
 #include "platform/backends/gl/GlOverlay.h"
+#include "platform/backends/gl/GlShader.h"
 
 #include <epoxy/gl.h>
 
@@ -216,24 +217,10 @@ GlOverlay::~GlOverlay() = default;
 
 bool GlOverlay::Init(std::string* error) {
   Impl& d = *impl_;
-  auto compile = [&](GLenum type, const char* source) -> GLuint {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {0};
-      glGetShaderInfoLog(s, sizeof log, nullptr, log);
-      if (error) *error = std::string("the overlay shader does not compile: ") + log;
-      glDeleteShader(s);
-      return 0;
-    }
-    return s;
-  };
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, "the overlay shader", error);
   if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, "the overlay shader", error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

@@ -12,6 +12,7 @@
 #include "content/art/ArtLibrary.h"
 #include "platform/Engine.h"
 #include "platform/backends/gl/GlOverlay.h"
+#include "platform/backends/gl/GlShader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -110,21 +111,6 @@ struct DrawItem {
   bool transparent = false;
 };
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {0};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string("a shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 // The upper 3x3 of m, inverted and transposed: takes normals through a non-uniform scale.
 // False when the matrix is singular (an object scaled to nothing), which draws nothing anyway.
@@ -377,9 +363,9 @@ bool GlRenderer::Init(std::string* error) {
                std::to_string(epoxy_gl_version() % 10);
     return false;
   }
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, "a shader", error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, "a shader", error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
