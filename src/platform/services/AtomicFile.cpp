@@ -26,17 +26,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 // A rename is durable only once the folder entry itself is on disk.
 bool SyncFolder(const std::filesystem::path& dir, std::string* error) {
@@ -73,6 +62,18 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
 
 void SetAtomicWriteHookForTesting(AtomicWriteHook hook) { gHook = hook; }
 

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Writes all of data to an open file descriptor, retrying short writes and interrupts.
+bool WriteAll(int fd, std::string_view data);
+
 // Replaces `path` with `contents`: a temporary file in the same folder is written and
 // synced, renamed over `path`, then the folder is synced. At every moment `path` holds
 // either the old or the new contents. On failure returns false with a one-line reason in
