@@ -218,25 +218,8 @@ GlOverlay::~GlOverlay() = default;
 bool GlOverlay::Init(std::string* error) {
   Impl& d = *impl_;
 
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, "the overlay shader", error);
-  if (!vs) return false;
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, "the overlay shader", error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  d.program = glCreateProgram();
-  glAttachShader(d.program, vs);
-  glAttachShader(d.program, fs);
-  glLinkProgram(d.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(d.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    if (error) *error = "the overlay shader does not link";
-    return false;
-  }
+  d.program = BuildProgram(kVertexShader, kFragmentShader, "the overlay shader", error);
+  if (!d.program) return false;
   d.uScreen = glGetUniformLocation(d.program, "uScreen");
   d.uColor = glGetUniformLocation(d.program, "uColor");
   d.uTextured = glGetUniformLocation(d.program, "uTextured");

@@ -363,27 +363,8 @@ bool GlRenderer::Init(std::string* error) {
                std::to_string(epoxy_gl_version() % 10);
     return false;
   }
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, "a shader", error);
-  if (!vs) return false;
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, "a shader", error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  d.program = glCreateProgram();
-  glAttachShader(d.program, vs);
-  glAttachShader(d.program, fs);
-  glLinkProgram(d.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(d.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {0};
-    glGetProgramInfoLog(d.program, sizeof log, nullptr, log);
-    if (error) *error = std::string("the shaders do not link: ") + log;
-    return false;
-  }
+  d.program = BuildProgram(kVertexShader, kFragmentShader, "the scene shader", error);
+  if (!d.program) return false;
   auto uniform = [&](const char* name) { return glGetUniformLocation(d.program, name); };
   d.uModelView = uniform("uModelView");
   d.uProjection = uniform("uProjection");

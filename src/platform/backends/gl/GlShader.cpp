@@ -18,4 +18,30 @@ GLuint CompileShader(GLenum type, const char* source, const char* what, std::str
   return shader;
 }
 
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* what, std::string* error) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource, what, error);
+  if (!vs) return 0;
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, what, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    if (error) *error = std::string(what) + " does not link: " + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 }  // namespace engine
