@@ -24,7 +24,7 @@
 #if CUBEPRESS_HAVE_EGL
 #include "platform/backends/egl/OffscreenRenderer.h"
 #endif
-#include "platform/ui/UiSystem.h"
+#include "platform/widgets/UiSystem.h"
 
 namespace app {
 namespace {

@@ -9,7 +9,7 @@
 #include "level/Camera_Manager.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/widgets/UiSystem.h"
 #include "ui/UIScript.h"
 
 namespace {

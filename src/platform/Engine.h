@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio/AudioManager.h"
-#include "platform/input/Input.h"
+#include "platform/controls/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"

@@ -1,7 +1,7 @@
 #include "ui/InnerImageScript.h"
 
 #include "platform/scene/GameObject.h"
-#include "platform/ui/UiWidgets.h"
+#include "platform/widgets/UiWidgets.h"
 
 engine::Handle<engine::UiImage> InnerImageScript::FindImage(const engine::GameObject& button) {
   const InnerImageScript* marker = button.GetComponentInChildren<InnerImageScript>(true);

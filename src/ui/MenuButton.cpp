@@ -1,7 +1,7 @@
 #include "ui/MenuButton.h"
 
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 #include "ui/InnerImageScript.h"
 #include "ui/UIScript.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/PrefsConfig.h"
 #include "platform/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 #include "ui/InnerImageScript.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/PrefsConfig.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 #include "ui/InnerImageScript.h"
 #include "ui/UIScript.h"
 

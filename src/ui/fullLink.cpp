@@ -1,7 +1,7 @@
 #include "ui/fullLink.h"
 
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 
 void fullLink::Awake() {
   button = gameObject().GetComponent<engine::UiButton>();

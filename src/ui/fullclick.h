@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
-#include "platform/ui/UiWidgets.h"
+#include "platform/widgets/UiWidgets.h"
 
 class fullclick : public engine::Component, public engine::UiClickHandler {
  public:

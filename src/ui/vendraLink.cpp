@@ -1,7 +1,7 @@
 #include "ui/vendraLink.h"
 
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 
 void vendraLink::Awake() {
   button = gameObject().GetComponent<engine::UiButton>();

@@ -20,7 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 #include "ui/InnerImageScript.h"
 #include "ui/UIScript.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "content/registry/RegisterAll.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 #include "ui/ExitButton.h"
 #include "ui/FrameRate.h"
 #include "ui/GuzikLetterOtherScript.h"

@@ -12,7 +12,7 @@
 
 #include "content/art/ArtFont.h"
 #include "platform/Engine.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/widgets/UiSystem.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION

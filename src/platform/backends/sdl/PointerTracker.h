@@ -11,7 +11,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/input/Input.h"
+#include "platform/controls/Input.h"
 #include "platform/math/Math.h"
 
 namespace engine {

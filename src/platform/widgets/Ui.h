@@ -1,5 +1,5 @@
 // The interface module's one header: widgets (UiWidgets.h) and the overlay service (UiSystem.h).
 #pragma once
 
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiWidgets.h"
+#include "platform/widgets/UiSystem.h"
+#include "platform/widgets/UiWidgets.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/widgets/Ui.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/ui/UiWidgets.h"
+#include "platform/widgets/UiWidgets.h"
 
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/widgets/UiSystem.h"
 
 namespace engine {
 

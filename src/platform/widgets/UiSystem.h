@@ -15,7 +15,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Handle.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UiWidgets.h"
+#include "platform/widgets/UiWidgets.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/UiSystem.h"
+#include "platform/widgets/UiSystem.h"
 
 #include <algorithm>
 
