@@ -8,10 +8,7 @@
 #include "core/ColorHelper.h"
 #include "core/EnumNames.h"
 #include "core/PrefsConfig.h"
-#include "features/jigsaw/FeatureJigsawManager.h"
-#include "features/math/FeatureMathManager.h"
-#include "features/order/FratureOrderManager.h"
-#include "features/shape/FeatureShapeManager.h"
+#include "features/IFeatureRules.h"
 #include "input/Guzik.h"
 #include "level/BootstrapScript.h"
 #include "level/BootstrapScriptVendra.h"
@@ -23,8 +20,8 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 
-// Rotator beams, edge-detection nodes, inner cubes and the arrow feature are not part of this
-// build: their lists stay empty and their calls have nothing to reach.
+// Rotator beams, edge-detection nodes and inner cubes are not part of this build: their lists
+// stay empty and their calls have nothing to reach.
 
 namespace {
 
@@ -37,6 +34,19 @@ constexpr const char* kPlaylistLevels = "new playlist";
 constexpr const char* kPlaylistFinish = "finish";
 constexpr const char* kLevelProgressEvent = "LevelProgressEvent";
 constexpr const char* kLevelNumberFinished = "levelNumberFinished";
+
+// The solved table lists the kinds in one order and the checks after a tap run in another (the
+// order rules are asked before the jigsaw rules); which feature is reported solved first in a
+// tap depends on the second. A kind in neither list goes last, in scene order.
+constexpr EFeatureType kTableOrder[] = {EFeatureType::SHAPE, EFeatureType::JIGSAW, EFeatureType::ORDER,
+                                        EFeatureType::ARROW, EFeatureType::MATH};
+constexpr EFeatureType kCheckOrder[] = {EFeatureType::SHAPE, EFeatureType::ORDER, EFeatureType::JIGSAW,
+                                        EFeatureType::ARROW, EFeatureType::MATH};
+
+template <size_t N>
+size_t RankIn(const EFeatureType (&order)[N], EFeatureType kind) {
+  return static_cast<size_t>(std::find(order, order + N, kind) - order);
+}
 
 engine::Camera* ActiveCamera() {
   Camera_Manager* cm = Camera_Manager::Get();
@@ -57,11 +67,31 @@ void SolutionManager::Awake() {
   pars = e.FindObjectsOfType<ParScript>();
   guziki = e.FindObjectsOfType<Guzik>();
 
+  CollectFeatureRules();
+}
+
+void SolutionManager::CollectFeatureRules() {
+  featureRules.clear();
+  std::vector<EFeatureType> kinds;
+  for (IFeatureRules* r : engine().FindObjectsOfType<IFeatureRules>()) {
+    // Like a rules object's Get(), only the first of a kind counts.
+    if (std::find(kinds.begin(), kinds.end(), r->GetFeatureType()) != kinds.end()) continue;
+    kinds.push_back(r->GetFeatureType());
+    featureRules.emplace_back(r, dynamic_cast<engine::Component&>(*r).token());
+  }
+  std::stable_sort(kinds.begin(), kinds.end(),
+                   [](EFeatureType a, EFeatureType b) { return RankIn(kTableOrder, a) < RankIn(kTableOrder, b); });
   featuresOnLevelComplete.clear();
-  if (FeatureShapeManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::SHAPE, false);
-  if (FeatureJigsawManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::JIGSAW, false);
-  if (FratureOrderManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::ORDER, false);
-  if (FeatureMathManager::Get()) featuresOnLevelComplete.emplace_back(EFeatureType::MATH, false);
+  for (EFeatureType k : kinds) featuresOnLevelComplete.emplace_back(k, false);
+  std::stable_sort(featureRules.begin(), featureRules.end(), [](const auto& a, const auto& b) {
+    return RankIn(kCheckOrder, a->GetFeatureType()) < RankIn(kCheckOrder, b->GetFeatureType());
+  });
+}
+
+IFeatureRules* SolutionManager::FeatureRulesOfType(EFeatureType featureType) const {
+  for (const auto& h : featureRules)
+    if (IFeatureRules* r = h.get(); r && r->GetFeatureType() == featureType) return r;
+  return nullptr;
 }
 
 void SolutionManager::Start() {
@@ -102,30 +132,19 @@ bool SolutionManager::HandleGuzikClick(EFeatureType featureType) {
 }
 
 void SolutionManager::PopBackFeaturesOfType(EFeatureType featureType) {
-  switch (featureType) {
-    case EFeatureType::SHAPE:
-      if (auto* m = FeatureShapeManager::Get()) m->PopBackLastGuziks();
-      break;
-    case EFeatureType::ORDER:
-      if (auto* m = FratureOrderManager::Get()) m->PopBackLastGuziks();
-      break;
-    case EFeatureType::JIGSAW:
-      if (auto* m = FeatureJigsawManager::Get()) m->PopBackLastGuziks();
-      break;
-    case EFeatureType::MATH:
-      if (auto* m = FeatureMathManager::Get()) m->PopBackLastGuziks();
-      break;
-    default:
-      break;
-  }
+  // Kinds without rules (openers, connection lines) have nothing to pop back.
+  if (IFeatureRules* r = FeatureRulesOfType(featureType)) r->PopBackLastGuziks();
 }
 
 void SolutionManager::CheckSolutionsComplete() {
-  // A rules object the scene lacks is skipped; every level template holds all of them.
-  if (auto* m = FeatureShapeManager::Get()) m->Check();
-  if (auto* m = FratureOrderManager::Get()) m->Check();
-  if (auto* m = FeatureJigsawManager::Get()) m->Check();
-  if (auto* m = FeatureMathManager::Get()) m->Check();
+  // A rules object the scene lacks is skipped; the level base holds all of them.
+  for (const auto& h : featureRules)
+    if (IFeatureRules* r = h.get()) r->Check();
+}
+
+void SolutionManager::SwitchBlackAndWhiteOfFeatures() {
+  for (const auto& h : featureRules)
+    if (IFeatureRules* r = h.get()) r->SwitchBlackAndWhite();
 }
 
 bool SolutionManager::IsFeatureSolved(EFeatureType featureType) {

@@ -8,12 +8,14 @@
 #include "core/Enums.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 class Guzik;
 class ParScript;
 class RotatorBeam;
 class EdgeDetectorNode;
 class InnerCube;
+class IFeatureRules;
 
 class SolutionManager : public engine::Component {
  public:
@@ -33,6 +35,9 @@ class SolutionManager : public engine::Component {
 #endif
   std::vector<std::pair<EFeatureType, bool>> featuresOnLevelComplete;
   std::vector<Guzik*> guziki;
+  // The level's rules objects (the first of each kind the scene holds), in the order of the
+  // checks after a tap; found when the level is set up, whatever order the scene has them in.
+  std::vector<engine::Handle<IFeatureRules>> featureRules;
 
   static SolutionManager* Get();
 
@@ -60,9 +65,14 @@ class SolutionManager : public engine::Component {
   void PreviousLevel();
   void SetActiveFeatureType(EFeatureType featureTypeIn) { activeFeature = featureTypeIn; }
   bool CheckLastFeatureIsTheSameAs(EFeatureType featureTypeIn) const;
+  // The black-and-white switch turned the boxes: every rules object that follows it flips the
+  // colour it asks of the next press.
+  void SwitchBlackAndWhiteOfFeatures();
 
  private:
   void PopBackFeaturesOfType(EFeatureType featureType);
+  void CollectFeatureRules();
+  IFeatureRules* FeatureRulesOfType(EFeatureType featureType) const;
   void CheckLevelComplete();
   engine::Color GetRandomColor();
   void BlinkCameraColorBack(engine::Color color, float time);

@@ -3,11 +3,12 @@
 
 #include <vector>
 
+#include "features/IFeatureRules.h"
 #include "platform/scene/Component.h"
 
 class GuzikJigsaw;
 
-class FeatureJigsawManager : public engine::Component {
+class FeatureJigsawManager : public engine::Component, public IFeatureRules {
  public:
   // Types that are marked black-and-white before the first frame: 0 .. kBlackAndWhiteTypes-1.
   static constexpr int kBlackAndWhiteTypes = 16;
@@ -20,10 +21,12 @@ class FeatureJigsawManager : public engine::Component {
   // Completed types; only grows.
   std::vector<int> completed;
   // Colour asked of the next press in a black-and-white pair: -1 any, 0 white, 1 black.
+  // The black-and-white switch does not flip it (the rules interface's empty default).
   int blackOrWhite = -1;
 
   // The manager of the loaded scene, or nullptr when it has none.
   static FeatureJigsawManager* Get();
+  EFeatureType GetFeatureType() const override { return EFeatureType::JIGSAW; }
 
   // Collects the jigsaw buttons and marks the two-coloured types 0 to 15.
   void Start() override;
@@ -37,7 +40,7 @@ class FeatureJigsawManager : public engine::Component {
   void BlinkOnCompleteOfType(int guzikType);
   // Releases an unfinished type, with the error sound and flash.
   void PopBackGuziksOfType(int guzikType);
-  void PopBackLastGuziks();
+  void PopBackLastGuziks() override;
   // Reports JIGSAW solved to the solution manager when every jigsaw button is pressed.
-  void Check();
+  void Check() override;
 };

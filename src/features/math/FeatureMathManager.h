@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "features/math/MathObject.h"
+#include "features/IFeatureRules.h"
 #include "platform/scene/Component.h"
 
 class GuzikMath;
 
-class FeatureMathManager : public engine::Component {
+class FeatureMathManager : public engine::Component, public IFeatureRules {
  public:
   // Every math button of the scene, in scene lookup order (collected before the first frame).
   std::vector<GuzikMath*> guziki;
@@ -29,6 +30,7 @@ class FeatureMathManager : public engine::Component {
 
   // The manager of the loaded scene, or nullptr when it has none.
   static FeatureMathManager* Get();
+  EFeatureType GetFeatureType() const override { return EFeatureType::MATH; }
 
   // Collects the math buttons.
   void Start() override;
@@ -47,8 +49,8 @@ class FeatureMathManager : public engine::Component {
   // Releases the buttons of the equation in progress (the lists are left as they are).
   void PopBackGuziksOfType();
   // Releases the equation in progress and forgets it.
-  void PopBackLastGuziks();
+  void PopBackLastGuziks() override;
   bool CheckSolutionReadyOfGuziki(int guzikType) const;
   // Reports MATH solved to the solution manager when every math button is pressed.
-  void Check();
+  void Check() override;
 };

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "features/IFeatureRules.h"
 #include "platform/scene/Component.h"
 
 class GuzikOrder;
 
-class FratureOrderManager : public engine::Component {
+class FratureOrderManager : public engine::Component, public IFeatureRules {
  public:
   // Every order button of the scene, in scene lookup order (collected before the first frame).
   std::vector<GuzikOrder*> guziki;
@@ -29,6 +30,7 @@ class FratureOrderManager : public engine::Component {
 
   // The manager of the loaded scene, or nullptr when it has none.
   static FratureOrderManager* Get();
+  EFeatureType GetFeatureType() const override { return EFeatureType::ORDER; }
 
   // Collects the order buttons and marks the two-coloured kinds.
   void Start() override;
@@ -41,11 +43,11 @@ class FratureOrderManager : public engine::Component {
   // All three runs complete (each is tested, in order, so that each gets its flag and blink).
   bool IsSolved();
   // Reports ORDER solved to the solution manager when it is.
-  void Check();
+  void Check() override;
   // Releases the unfinished run of one kind, with the error flash when anything came up.
   void PopBackLastGuziksOfType(EGuzikOrderType type);
   // Releases every unfinished run and every pressed push-back button.
-  void PopBackLastGuziks();
+  void PopBackLastGuziks() override;
   void BlinkOnCompleteOfType(EGuzikOrderType type);
   // Whether the button may be the next press of its run.
   bool CanAddToListOfType(GuzikOrder* guzik);
@@ -57,7 +59,7 @@ class FratureOrderManager : public engine::Component {
   GuzikOrder* GetLastGuzikFromList(GuzikOrder* guzik);
   void UpdateIsBlackAndWhite();
   void DetectFeatureBlackAndWhite(EGuzikOrderType featureTypeIn);
-  void SwitchBlackAndWhite();
+  void SwitchBlackAndWhite() override;
 
  private:
   // The run list of a kind; nullptr for push-back, which has no run.

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "features/IFeatureRules.h"
 #include "platform/scene/Component.h"
 
 class Guzik;
 class GuzikShape;
 
-class FeatureShapeManager : public engine::Component {
+class FeatureShapeManager : public engine::Component, public IFeatureRules {
  public:
   // Every shape button of the scene, in the order the scene lookup returns them.
   std::vector<GuzikShape*> guziki;
@@ -23,6 +24,7 @@ class FeatureShapeManager : public engine::Component {
   EGuzikShapeType lastTouchedGuzikType = EGuzikShapeType::NONE;
 
   static FeatureShapeManager* Get();
+  EFeatureType GetFeatureType() const override { return EFeatureType::SHAPE; }
 
   // Collects the shape buttons into their groups and marks the two-coloured groups.
   void Start() override;
@@ -37,13 +39,13 @@ class FeatureShapeManager : public engine::Component {
   void BlinkOnCompleteOfType(EGuzikShapeType guzikType);
   // Releases an unfinished group with the error flash and sound; a complete group stays.
   void PopBackGuziksOfType(EGuzikShapeType guzikType);
-  void PopBackLastGuziks();
+  void PopBackLastGuziks() override;
   // Reports SHAPE solved when every shape button is pressed.
-  void Check();
+  void Check() override;
   void UpdateIsBlackAndWhite();
   void DetectFeatureBlackAndWhite(EGuzikShapeType featureTypeIn);
   // The boxes turned colour: the asked colour flips (0 and 1; -1 stays).
-  void SwitchBlackAndWhite();
+  void SwitchBlackAndWhite() override;
 
  private:
   // The list and the completion flag of a group; null for NONE.
