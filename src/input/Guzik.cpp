@@ -9,6 +9,7 @@
 #include "features/blackwhite/BoxScript.h"
 #include "input/GuzikTouchBlock.h"
 #include "input/IGuzikFeature.h"
+#include "input/PickReport.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
@@ -87,7 +88,10 @@ void Guzik::Start() { SetTouchBlock(touchBlock != nullptr); }
 // --- ITouchable ---
 
 void Guzik::OnClick() {
-  if (IsVisible()) OnClickExternalCall();
+  if (IsVisible())
+    OnClickExternalCall();
+  else
+    PickReport::Refuse(gameObject(), PickReport::kNotVisible);
 }
 
 engine::Transform& Guzik::GetTransform() { return transform(); }
@@ -98,6 +102,7 @@ void Guzik::SetTouchDetector(TouchDetector* touchDetectorIn) { touchDetector = e
 
 void Guzik::OnClickExternalCall() {
   if (isTouchBlock) {
+    PickReport::Refuse(gameObject(), PickReport::kBlocked);
     if (touchBlock) touchBlock->AnimateBlockedTouch();
     return;
   }
@@ -108,6 +113,7 @@ void Guzik::OnMouseDownX() {
   // A box may have changed colour since the last test.
   isBlack = DetectBlackBox();
   if (isTouchBlock) {
+    PickReport::Refuse(gameObject(), PickReport::kBlocked);
     if (touchBlock) touchBlock->AnimateBlockedTouch();
     return;
   }
@@ -117,8 +123,14 @@ void Guzik::OnMouseDownX() {
 void Guzik::OnClickBox() { Click(); }
 
 void Guzik::Click() {
-  if (pressedForever) return;
-  if (FloatingAnimation* animation = FloatingAnimation::Get(); animation && animation->isAnimating) return;
+  if (pressedForever) {
+    PickReport::Refuse(gameObject(), PickReport::kPressedForever);
+    return;
+  }
+  if (FloatingAnimation* animation = FloatingAnimation::Get(); animation && animation->isAnimating) {
+    PickReport::Refuse(gameObject(), PickReport::kLevelMoving);
+    return;
+  }
   SolutionManager* solution = SolutionManager::Get();
   // The answer is not used: the feature decides for itself.
   if (solution) solution->HandleGuzikClick(featureType);

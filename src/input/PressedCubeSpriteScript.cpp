@@ -1,5 +1,9 @@
 #include "input/PressedCubeSpriteScript.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "core/AudioConfig.h"
 #include "core/ColorConfig.h"
 #include "core/ColorHelper.h"
@@ -29,6 +33,14 @@ constexpr float kArrowSeconds = 0.1f;
 // A rotator turn recolours the sprite while the part is still turning.
 constexpr float kRotationColorDelay = 0.15f;
 constexpr float kRotationColorSeconds = 0.1f;
+
+// "RRGGBBAA", the way the colour constants are written.
+std::string Hex(Color c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  return buf;
+}
 
 Vector3 Rounded(Vector3 v) { return {MathHelper::Round(v.x, 1), MathHelper::Round(v.y, 1), MathHelper::Round(v.z, 1)}; }
 
@@ -64,13 +76,22 @@ engine::Tween PressedCubeSpriteScript::FadeTo(float alpha, float seconds) {
   return engine().tweens().Fade(*sprite, alpha, seconds);
 }
 
-engine::Tween PressedCubeSpriteScript::ColorTo(Color color, float seconds) {
+engine::Tween PressedCubeSpriteScript::ColorTo(Color color, float seconds, float delay) {
   if (!sprite) return {};
+  TraceEffect("sprite_color", {{"color", Hex(color)}, {"delay", delay}, {"seconds", seconds}});
   // Bound to this object too, so a call-back never outlives the sprite.
   return engine()
       .tweens()
       .MaterialColor(sprite->material(), std::string(engine::Material::kMainColor), color, seconds)
+      .SetDelay(delay)
       .SetLink(gameObject());
+}
+
+void PressedCubeSpriteScript::TraceEffect(const char* type,
+                                          std::vector<std::pair<std::string, engine::TraceValue>> fields) {
+  const engine::GameObject& named = guzik ? guzik->gameObject() : gameObject();
+  fields.insert(fields.begin(), {"path", named.HierarchyPath()});
+  engine().trace().Emit(type, std::move(fields));
 }
 
 bool PressedCubeSpriteScript::IsOnRightWall(Vector3 direction) const {
@@ -82,17 +103,20 @@ bool PressedCubeSpriteScript::IsOnRightWall(Vector3 direction) const {
 
 void PressedCubeSpriteScript::FadeIn() {
   if (isSpriteChangeLocked) return;
+  TraceEffect("fade", {{"to", "in"}});
   StopOpacity();
   FadeTo(1, kFadeSeconds);
 }
 
 void PressedCubeSpriteScript::FadeOut() {
   if (isSpriteChangeLocked) return;
+  TraceEffect("fade", {{"to", "out"}});
   StopOpacity();
   FadeTo(0, kFadeSeconds);
 }
 
 void PressedCubeSpriteScript::Blink(float delay) {
+  TraceEffect("blink", {{"delay", delay}});
   After(delay - kBlinkLead, [this] {
     StopOpacity();
     FadeIn();
@@ -114,7 +138,7 @@ void PressedCubeSpriteScript::ChangeColor(float delay, Color color, bool withSou
       audio.PlaySound(AudioConfig::CLICK_LEVEL_FINISH, 0.3f, 2);
     });
   }
-  ColorTo(color, kChangeColorSeconds).SetDelay(delay).OnComplete([this] { FadeIn(); });
+  ColorTo(color, kChangeColorSeconds, delay).OnComplete([this] { FadeIn(); });
 }
 
 // --- Arrow highlight ---
@@ -171,7 +195,7 @@ void PressedCubeSpriteScript::UpdateWallColorOnRotation(Vector3 newForwardFromTe
 }
 
 void PressedCubeSpriteScript::ToLightWall(float delay) {
-  if (!isSpriteChangeLocked) ColorTo(colorLightWall, kRotationColorSeconds).SetDelay(delay);
+  if (!isSpriteChangeLocked) ColorTo(colorLightWall, kRotationColorSeconds, delay);
   currentColor = colorLightWall;
   currentArrowColor = colorArrowLight;
 }
@@ -179,7 +203,7 @@ void PressedCubeSpriteScript::ToLightWall(float delay) {
 void PressedCubeSpriteScript::ToNormalWall(float delay) {
   currentColor = colorNormalWall;
   currentArrowColor = colorArrowNormal;
-  if (!isSpriteChangeLocked) ColorTo(colorNormalWall, kRotationColorSeconds).SetDelay(delay);
+  if (!isSpriteChangeLocked) ColorTo(colorNormalWall, kRotationColorSeconds, delay);
 }
 
 void PressedCubeSpriteScript::UpdateLastForwardPosition() { lastForwardPosition = transform().forward(); }

@@ -1,8 +1,13 @@
 // The pressed-state sprite of a button: fades, blinks, finish colours and wall colours.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/trace/Trace.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
@@ -54,7 +59,9 @@ class PressedCubeSpriteScript : public engine::Component {
   // Opacity is the renderer's tint alpha; colour is the main colour of the sprite's own material.
   void StopOpacity();
   engine::Tween FadeTo(float alpha, float seconds);
-  engine::Tween ColorTo(engine::Color color, float seconds);
+  engine::Tween ColorTo(engine::Color color, float seconds, float delay = 0);
+  // A trace line about this sprite's effect, named by its button's path.
+  void TraceEffect(const char* type, std::vector<std::pair<std::string, engine::TraceValue>> fields);
   bool IsOnRightWall(engine::Vector3 direction) const;
   void ToLightWall(float delay);
   void ToNormalWall(float delay);

@@ -5,6 +5,7 @@
 
 #include "core/LayersAndTags.h"
 #include "input/ITouchable.h"
+#include "input/PickReport.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
 #include "platform/Engine.h"
@@ -26,7 +27,12 @@ void TouchManager::Update() {
   engine::Input& input = engine().input();
   if (input.escapeDown)
     if (UIScript* ui = UIScript::Get()) ui->ToggleMenu();
-  if (!input.pointerDown || IsPointerOverUIObject()) return;
+  if (!input.pointerDown) return;
+  if (IsPointerOverUIObject()) {
+    std::vector<engine::UiGraphic*> widgets = engine().service<engine::UiSystem>().RaycastWidgets(input.pointerPosition);
+    engine().service<PickReport>().Dropped(PickReport::kWidget, &widgets.front()->gameObject());
+    return;
+  }
   if (UIScript* ui = UIScript::Get(); ui && ui->isMenuVisible) ui->ToggleMenu();
   Pick();
 }
@@ -35,7 +41,11 @@ void TouchManager::Pick() {
   engine::Engine& e = engine();
   Camera_Manager* cameras = Camera_Manager::Get();
   engine::Camera* cam = cameras ? cameras->GetActiveCamera() : nullptr;
-  if (!cam) return;
+  PickReport& report = e.service<PickReport>();
+  if (!cam) {
+    report.Dropped(PickReport::kMiss, nullptr);
+    return;
+  }
   engine::Vector2 pointer = e.input().pointerPosition;
   engine::Ray ray = cam->ScreenPointToRay(pointer);
   std::vector<engine::RaycastHit> hits = e.physics().RaycastAll(ray.origin, ray.direction);
@@ -71,20 +81,31 @@ void TouchManager::Pick() {
   }
 
   if (chosen) {
+    report.Handing(*chosen);
     chosen->OnClick();
+    report.Handed(PickReport::kDirect);
     return;
   }
-  if (!chosenDetector) return;
+  if (!chosenDetector) {
+    report.Dropped(PickReport::kMiss, nullptr);
+    return;
+  }
 
   // The detector's touchable must not be hidden behind anything on its way to the camera.
   engine::Vector3 camPos = cam->transform().position();
-  engine::Vector3 centre = chosenDetector->GetGuzik()->GetTransform().position();
+  ITouchable& served = *chosenDetector->GetGuzik();
+  engine::Vector3 centre = served.GetTransform().position();
   float d = engine::Vector3::Distance(camPos, centre);
   for (const engine::RaycastHit& hit : e.physics().RaycastAll(centre, camPos - centre, kOcclusionRayLength)) {
     if (hit.object->CompareTag(Tag::TOUCH_DETECTOR)) continue;
-    if (engine::Vector3::Distance(camPos, hit.object->transform().position()) < d) return;
+    if (engine::Vector3::Distance(camPos, hit.object->transform().position()) < d) {
+      report.Dropped(PickReport::kOccluded, &served.GetTransform().gameObject(), hit.object);
+      return;
+    }
   }
+  report.Handing(served);
   chosenDetector->OnClickExternalCall();
+  report.Handed(PickReport::kDetector);
 }
 
 bool TouchManager::IsPointerOverUIObject() {

@@ -389,3 +389,68 @@ TEST(SpriteTemplateTest, TheButtonTemplateCarriesASpriteFacingOutOfTheFace) {
 }
 
 }  // namespace
+
+// The sprite's effects in the trace, each line named by the button's path.
+class SpriteTraceTest : public SpriteTest {
+ protected:
+  // "type path detail" for every sprite line since the last call; other lines are skipped.
+  std::vector<std::string> TakeEffects() {
+    std::vector<std::string> out;
+    auto text = [](const engine::TraceValue* v) { return v ? v->ToJson() : std::string("-"); };
+    for (const engine::TraceEvent& ev : e.trace().recorded()) {
+      std::string line = ev.type + " " + std::get<std::string>(ev.Find("path")->value);
+      if (ev.type == "blink")
+        line += " delay " + text(ev.Find("delay"));
+      else if (ev.type == "fade")
+        line += " " + std::get<std::string>(ev.Find("to")->value);
+      else if (ev.type == "sprite_color")
+        line += " " + text(ev.Find("color")) + " delay " + text(ev.Find("delay")) + " over " + text(ev.Find("seconds"));
+      else
+        continue;
+      out.push_back(line);
+    }
+    e.trace().ClearRecorded();
+    return out;
+  }
+};
+
+TEST_F(SpriteTraceTest, BlinksFadesAndColourChangesAreTracedWhenTheyStart) {
+  engine::GameObject& par = e.activeScene().CreateObject("Par");
+  PressedCubeSpriteScript& s = MakeButton(FacingOut(kRightWall));
+  lastGuzik->transform().SetParent(&par.transform(), false);
+  e.trace().SetRecording(true);
+  struct Case {
+    const char* call;
+    std::function<void()> run;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"FadeIn", [&] { s.FadeIn(); }, {"fade Par/Guzik in"}},
+      {"FadeOut", [&] { s.FadeOut(); }, {"fade Par/Guzik out"}},
+      {"UpdateWallColor", [&] { s.UpdateWallColor(); }, {"sprite_color Par/Guzik \"2D7DC1FF\" delay 0 over 0"}},
+      // The level finish: the colour, then the blink; the colour's end and the blink's own
+      // routine fade in later, each traced when it starts.
+      {"the level finish's ChangeColor and Blink",
+       [&] {
+         s.ChangeColor(0.3f, Color(1, 0, 0, 1), false);
+         s.Blink(0.3f);
+       },
+       {"sprite_color Par/Guzik \"FF0000FF\" delay 0.3 over 0.2", "blink Par/Guzik delay 0.3"}},
+      {"the blink's fade", [&] { Frames(16); }, {"fade Par/Guzik in"}},
+      {"the colour's end", [&] { Frames(16); }, {"fade Par/Guzik in"}},
+      // While the arrow highlight shows, fades do nothing and write nothing.
+      {"AnimateArrow then FadeOut",
+       [&] {
+         s.AnimateArrow();
+         s.FadeOut();
+       },
+       {"sprite_color Par/Guzik \"00FFF4FF\" delay 0 over 0.1"}},
+      {"a rotation onto a normal wall", [&] { s.UpdateWallColorOnRotation(kLeftWall, kRightWall); }, {}},
+      {"KillAnimation on a released button",
+       [&] { s.KillAnimation(); },
+       {"sprite_color Par/Guzik \"BADFFFFF\" delay 0 over 0.1", "fade Par/Guzik out"}},
+  };
+  for (const Case& c : cases) {
+    c.run();
+    EXPECT_EQ(TakeEffects(), c.lines) << c.call;
+  }
+}

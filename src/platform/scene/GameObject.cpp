@@ -12,6 +12,12 @@ void Component::After(float seconds, std::function<void()> then) {
   engine().time().Wait(*owner_, seconds, std::move(then));
 }
 
+std::string GameObject::HierarchyPath() const {
+  std::string path = name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {
   id_ = scene.engine().NextObjectId();
 }

@@ -25,6 +25,8 @@ class GameObject {
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // The names from the root down to this object, joined by '/' ("Par/Box 1/Guzik 1").
+  std::string HierarchyPath() const;
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
