@@ -10,7 +10,7 @@
 #include "input/level_fixture.h"
 #include "input/picking_fixture.h"
 #include "level/FloatingAnimation.h"
-#include "platform/ui/UiWidgets.h"
+#include "platform/widgets/UiWidgets.h"
 
 namespace {
 
