@@ -10,7 +10,7 @@
 
 #include "content/art/ArtCanvas.h"
 #include "content/art/ArtMaterials.h"
-#include "content/art/PngWriter.h"
+#include "platform/render/PngWriter.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   std::vector<Vector2> light = Shrunk(button, 0.07f);
   canvas.Glow([light](Vector2 p) { return art::SdPolygon(p, light) - 0.02f; }, 0.05f, glow);
 
-  if (!WritePng(argv[1], canvas.ToImage())) {
+  if (!engine::WritePng(argv[1], canvas.ToImage())) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
   }

@@ -22,7 +22,9 @@
 #include "platform/services/DataDirectory.h"
 #include "platform/services/VideoService.h"
 #if CUBEPRESS_HAVE_EGL
+#include "app/RenderSetup.h"
 #include "platform/backends/egl/OffscreenRenderer.h"
+#include "platform/render/RenderAssets.h"
 #endif
 #include "platform/widgets/UiSystem.h"
 
@@ -421,7 +423,8 @@ int HeadlessRunner::Run() {
   std::unique_ptr<engine::OffscreenRenderer> offscreen;
   if (!options_.screenshotFile.empty()) {
     std::string why;
-    offscreen = engine::OffscreenRenderer::Create(options_.screenWidth, options_.screenHeight, &why);
+    offscreen = engine::OffscreenRenderer::Create(options_.screenWidth, options_.screenHeight,
+                                                  MakeRenderAssets(options_.screenHeight), &why);
     if (!offscreen) {
       std::fprintf(stderr, "cubepress: --screenshot: no offscreen rendering here: %s\n", why.c_str());
       return kExitBadInput;

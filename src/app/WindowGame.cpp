@@ -9,6 +9,8 @@
 #if CUBEPRESS_HAVE_WINDOW
 #include "app/AudioSetup.h"
 #include "app/Demo.h"
+#include "app/RenderSetup.h"
+#include "platform/render/RenderAssets.h"
 #include "content/ContentLoader.h"
 #include "platform/Engine.h"
 #include "platform/backends/gl/GlRenderer.h"
@@ -152,7 +154,7 @@ int RunWindowGame(const std::vector<std::string>& args) {
 
   int code = kExitOk;
   {
-    engine::GlRenderer renderer(engine::SpriteSizeForHeight(window->displayPixelHeight()));
+    engine::GlRenderer renderer(MakeRenderAssets(window->displayPixelHeight()));
     if (!renderer.Init(&error)) {
       std::fprintf(stderr, "cubepress: %s (%s); try cubepress --headless (see --help)\n", error.c_str(),
                    window->rendererName().c_str());

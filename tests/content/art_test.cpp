@@ -15,16 +15,13 @@
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMaterials.h"
 #include "content/art/ArtSprites.h"
-#include "content/art/PngWriter.h"
-
-#define STBI_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
 
 namespace {
 
 using art::ArtCanvas;
+using engine::Image;
+using engine::MeshData;
+using engine::MeshFace;
 using engine::Vector3;
 
 constexpr std::uint8_t kSolid = 128;
@@ -40,7 +37,7 @@ struct Coverage {
   double FillOfBox() const { return alphaSum / (static_cast<double>(Width()) * Height()); }
 };
 
-Coverage Measure(const ArtImage& img) {
+Coverage Measure(const Image& img) {
   Coverage c;
   for (int y = 0; y < img.height; ++y) {
     for (int x = 0; x < img.width; ++x) {
@@ -58,7 +55,7 @@ Coverage Measure(const ArtImage& img) {
 }
 
 // Separate blobs of solid pixels (4-connected), or of clear ones.
-int CountBlobs(const ArtImage& img, bool clear = false) {
+int CountBlobs(const Image& img, bool clear = false) {
   auto in = [&](int x, int y) { return (img.Alpha(x, y) >= kSolid) != clear; };
   std::vector<char> seen(static_cast<std::size_t>(img.width) * img.height, 0);
   int blobs = 0;
@@ -89,17 +86,17 @@ int CountBlobs(const ArtImage& img, bool clear = false) {
 class ArtTest : public ::testing::Test {
  protected:
   ArtLibrary art{256};
-  const ArtImage& Get(const std::string& name) {
-    const ArtImage* img = art.Sprite(name);
+  const Image& Get(const std::string& name) {
+    const Image* img = art.Sprite(name);
     EXPECT_NE(img, nullptr) << name;
-    static const ArtImage empty;
+    static const Image empty;
     return img ? *img : empty;
   }
 };
 
 TEST_F(ArtTest, EveryCommonSpriteIsSquarePowerOfTwoAndDrawn) {
   for (const std::string& name : ArtLibrary::CommonSpriteNames()) {
-    const ArtImage* img = art.Sprite(name);
+    const Image* img = art.Sprite(name);
     ASSERT_NE(img, nullptr) << name;
     EXPECT_EQ(img->width, 256) << name;
     EXPECT_EQ(img->height, 256) << name;
@@ -242,7 +239,7 @@ TEST_F(ArtTest, CountedOrderMarksShowTheirNumberOfMarks) {
 
 // How badly half 0 of `a` and half 1 of `b` fit: solid pixels they both cover, plus holes they
 // leave inside the body of the joined piece.
-int Misfit(const ArtImage& left, const ArtImage& right, int offset) {
+int Misfit(const Image& left, const Image& right, int offset) {
   const int w = left.width, h = left.height;
   const int canvasWidth = w + offset;
   std::vector<std::uint8_t> l(static_cast<std::size_t>(canvasWidth) * h, 0), r(l.size(), 0);
@@ -277,7 +274,7 @@ TEST_F(ArtTest, JigsawHalvesFitOnlyTheirOwnPartner) {
   const int offset = static_cast<int>(std::lround(art::JigsawPairOffset() * 256));
   int worstMatch = 0, bestMismatch = 1 << 30;
   for (int a = 0; a < art::kJigsawTypes; ++a) {
-    const ArtImage& left = Get("jigsaw_" + std::to_string(a) + "_0");
+    const Image& left = Get("jigsaw_" + std::to_string(a) + "_0");
     for (int b = 0; b < art::kJigsawTypes; ++b) {
       int misfit = Misfit(left, Get("jigsaw_" + std::to_string(b) + "_1"), offset);
       if (a == b)
@@ -293,7 +290,7 @@ TEST_F(ArtTest, JigsawHalvesFitOnlyTheirOwnPartner) {
 }
 
 TEST_F(ArtTest, JigsawColoursTellTypesApartAndMatchWithinAPair) {
-  auto meanColour = [](const ArtImage& img) {
+  auto meanColour = [](const Image& img) {
     double s[3] = {0, 0, 0}, n = 0;
     for (int y = 0; y < img.height; ++y) {
       for (int x = 0; x < img.width; ++x) {
@@ -324,8 +321,8 @@ TEST_F(ArtTest, IconsPairUpAsTheyShould) {
   // Each switch's two states differ; next and previous are mirror images.
   EXPECT_NE(Get("icon_sound_on").rgba, Get("icon_sound_off").rgba);
   EXPECT_NE(Get("icon_music_on").rgba, Get("icon_music_off").rgba);
-  const ArtImage& next = Get("icon_next");
-  const ArtImage& prev = Get("icon_previous");
+  const Image& next = Get("icon_next");
+  const Image& prev = Get("icon_previous");
   int differing = 0;
   for (int y = 0; y < next.height; ++y) {
     for (int x = 0; x < next.width; ++x) {
@@ -346,7 +343,7 @@ TEST_F(ArtTest, IconsPairUpAsTheyShould) {
 TEST_F(ArtTest, SpritesKeepStraightAlphaWithInkColourUnderTransparentPixels) {
   // Transparent pixels take the ink's colour, so linear filtering never fringes a white symbol
   // with black.
-  const ArtImage& img = Get("shape_circle");
+  const Image& img = Get("shape_circle");
   for (int y = 0; y < img.height; y += 7) {
     for (int x = 0; x < img.width; x += 7) {
       const std::uint8_t* p = img.Pixel(x, y);
@@ -522,65 +519,6 @@ TEST(ArtMaterialTest, WhiteAndBlackBoxesAreUnmistakableAndShowThreeFaces) {
   const auto& black = tones["Assets/Materials/boxoBlack.mat"];
   // The darkest white tone stays far above the lightest black one, rims included.
   EXPECT_GT(*std::min_element(white.begin(), white.end()) - *std::max_element(black.begin(), black.end()), 0.35f);
-}
-
-// ---- PNG ----
-
-TEST(ArtPngTest, WritesAReadablePngOfTheRightSizeAndRowOrder) {
-  const std::string dir = ::testing::TempDir();
-  const std::string path = dir + "/art_png_test.png";
-  const int w = 5, h = 3;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-      p[0] = static_cast<std::uint8_t>(y * 100), p[1] = static_cast<std::uint8_t>(x * 50), p[2] = 7, p[3] = 200;
-    }
-  }
-  for (bool flip : {false, true}) {
-    SCOPED_TRACE(flip ? "flipped" : "as is");
-    ASSERT_TRUE(WritePng(path, w, h, rgba.data(), flip));
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 33u);
-    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    EXPECT_TRUE(std::equal(signature, signature + 8, bytes.begin()));
-    auto be32 = [&](std::size_t at) {
-      return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
-    };
-    EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
-    EXPECT_EQ(be32(16), w);
-    EXPECT_EQ(be32(20), h);
-
-    int dw = 0, dh = 0, comp = 0;
-    unsigned char* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &comp, 4);
-    ASSERT_NE(decoded, nullptr);
-    EXPECT_EQ(dw, w);
-    EXPECT_EQ(dh, h);
-    EXPECT_EQ(decoded[0], flip ? 200 : 0) << "top row red";
-    EXPECT_EQ(decoded[4 * w * (h - 1)], flip ? 0 : 200) << "bottom row red";
-    EXPECT_EQ(decoded[4 * 3 + 1], 150);
-    EXPECT_EQ(decoded[3], 200) << "alpha kept";
-    stbi_image_free(decoded);
-  }
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  std::filesystem::remove(path);
-}
-
-TEST(ArtPngTest, RefusesBadInputAndUnwritablePaths) {
-  std::vector<std::uint8_t> pixel(4, 255);
-  const std::string dir = ::testing::TempDir();
-  EXPECT_FALSE(WritePng(dir + "/zero.png", 0, 1, pixel.data(), false));
-  EXPECT_FALSE(WritePng(dir + "/negative.png", 1, -1, pixel.data(), false));
-  EXPECT_FALSE(WritePng(dir + "/null.png", 1, 1, nullptr, false));
-  EXPECT_FALSE(WritePng(dir + "/no/such/folder/x.png", 1, 1, pixel.data(), false));
-  EXPECT_FALSE(std::filesystem::exists(dir + "/zero.png"));
-  ArtImage broken(2, 2);
-  broken.rgba.resize(3);
-  EXPECT_FALSE(WritePng(dir + "/broken.png", broken));
-  ArtImage ok(2, 2);
-  EXPECT_TRUE(WritePng(dir + "/ok.png", ok));
-  std::filesystem::remove(dir + "/ok.png");
 }
 
 }  // namespace

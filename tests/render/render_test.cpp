@@ -7,14 +7,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/RenderSetup.h"
+#include "content/art/ArtLibrary.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/render/SpriteRenderer.h"
 
 #if CUBEPRESS_HAVE_EGL
@@ -47,7 +51,7 @@ class OffscreenRender : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, &error);
+    renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, app::MakeRenderAssets(kHeight), &error);
     if (!renderer_) GTEST_SKIP() << "no EGL offscreen rendering on this machine: " << error;
 
     app::RunnerOptions options;
@@ -175,6 +179,47 @@ TEST_F(OffscreenRender, ScreenshotsAreThePngOfTheFrame) {
   // IHDR: width and height, big-endian.
   EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], kWidth);
   EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], kHeight);
+}
+
+// The game's art, less the names a test takes away, noting every name the renderer asks for.
+class RecordingAssets : public engine::RenderAssets {
+ public:
+  RecordingAssets(std::set<std::string>* asked, std::set<std::string> missing)
+      : asked_(asked), missing_(std::move(missing)) {}
+  const engine::MeshData* Mesh(const std::string& name) override {
+    asked_->insert("mesh " + name);
+    return missing_.count(name) ? nullptr : art_.Mesh(name);
+  }
+  const engine::Image* Sprite(const std::string& name) override {
+    asked_->insert("sprite " + name);
+    return missing_.count(name) ? nullptr : art_.Sprite(name);
+  }
+  std::string FontFile(const std::string& name) override {
+    asked_->insert("font " + name);
+    return art_.FontFile(name);
+  }
+
+ private:
+  std::set<std::string>* asked_;
+  std::set<std::string> missing_;
+  ArtLibrary art_;
+};
+
+TEST_F(OffscreenRender, DrawsOnlyWhatItsAssetsGive) {
+  std::set<std::string> asked;
+  std::string error;
+  auto renderer = engine::OffscreenRenderer::Create(
+      kWidth, kHeight, std::make_unique<RecordingAssets>(&asked, std::set<std::string>{"boxRound 1"}), &error);
+  ASSERT_NE(renderer, nullptr) << error;
+  ASSERT_TRUE(renderer->Render(runner_->engine(), &pixels_, &error)) << error;
+  EXPECT_TRUE(asked.count("mesh boxRound 1"));
+  EXPECT_TRUE(asked.count("mesh Guzik Cube"));
+  EXPECT_TRUE(asked.count("sprite pressed_sprite"));
+
+  // With no box mesh the plain box is not drawn: its face shows the background.
+  const Rgb background = ToRgb(camera().backgroundColor);
+  const engine::Vector3 rightFace = Object("Plain")->transform().TransformPoint({0.49f, 0, 0});
+  EXPECT_LE(Distance(At(rightFace), background), 1) << Describe(At(rightFace));
 }
 
 #else

@@ -89,8 +89,8 @@ void ArtCanvas::Glow(const Sdf& shape, float softness, Color color) {
            color);
 }
 
-ArtImage ArtCanvas::ToImage() const {
-  ArtImage image(size_, size_);
+Image ArtCanvas::ToImage() const {
+  Image image(size_, size_);
   for (std::size_t i = 0; i < rgba_.size(); ++i) image.rgba[i] = ToByte(rgba_[i]);
   // Fully transparent pixels get the colour of the picture's ink, so filtering at edges does not
   // darken them towards black.

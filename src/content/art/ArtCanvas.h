@@ -6,12 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "content/art/ArtImage.h"
+#include "platform/render/Image.h"
 #include "platform/math/Math.h"
 
 namespace art {
 
 using engine::Color;
+using engine::Image;
 using engine::Vector2;
 
 // Signed distance in unit coordinates: negative inside the shape.
@@ -39,7 +40,7 @@ class ArtCanvas {
   // Coverage of a shape per pixel, for masks that several layers share.
   std::vector<float> Coverage(const Sdf& shape) const;
 
-  ArtImage ToImage() const;
+  Image ToImage() const;
 
  private:
   static constexpr int kTile = 8;

@@ -42,7 +42,7 @@ void Chevron(ArtCanvas& c, float direction) {
 
 }  // namespace
 
-ArtImage PaintIcon(int size, Icon icon) {
+Image PaintIcon(int size, Icon icon) {
   ArtCanvas c(size);
   switch (icon) {
     case Icon::Menu:

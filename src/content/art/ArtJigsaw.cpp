@@ -79,7 +79,7 @@ float HalfZeroSide(int type, Vector2 p) {
 
 float JigsawPairOffset() { return kHalfShift; }
 
-ArtImage PaintJigsawHalf(int size, int type, int half) {
+Image PaintJigsawHalf(int size, int type, int half) {
   assert(type >= 0 && type < kJigsawTypes && (half == 0 || half == 1) && "no such jigsaw half");
   ArtCanvas c(size);
   const float shift = half == 0 ? kHalfShift : -kHalfShift;

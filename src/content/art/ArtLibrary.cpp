@@ -51,18 +51,20 @@ const art::ArtFont& ArtLibrary::Font() {
 
 bool ArtLibrary::HasFont() { return Font().IsLoaded(); }
 
-const ArtImage* ArtLibrary::Sprite(const std::string& name) {
+std::string ArtLibrary::FontFile(const std::string&) { return HasFont() ? Font().Path() : std::string(); }
+
+const engine::Image* ArtLibrary::Sprite(const std::string& name) {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second.get();
-  std::unique_ptr<ArtImage> image = Paint(name);
+  std::unique_ptr<engine::Image> image = Paint(name);
   if (!image) return nullptr;
   return sprites_.emplace(name, std::move(image)).first->second.get();
 }
 
-std::unique_ptr<ArtImage> ArtLibrary::Paint(const std::string& name) {
+std::unique_ptr<engine::Image> ArtLibrary::Paint(const std::string& name) {
   using namespace art;
   const int n = spriteSize_;
-  auto make = [](ArtImage image) { return std::make_unique<ArtImage>(std::move(image)); };
+  auto make = [](engine::Image image) { return std::make_unique<engine::Image>(std::move(image)); };
 
   static const std::map<std::string, ShapeSymbol> shapes = {{"shape_triangle", ShapeSymbol::Triangle},
                                                             {"shape_square", ShapeSymbol::Square},
@@ -94,7 +96,7 @@ std::unique_ptr<ArtImage> ArtLibrary::Paint(const std::string& name) {
   if (auto i = icons.find(name); i != icons.end()) return make(PaintIcon(n, i->second));
 
   // Numbered marks need digits only outside the counted range; without a font they are unknown.
-  auto order = [&](OrderMark kind, std::optional<int> number) -> std::unique_ptr<ArtImage> {
+  auto order = [&](OrderMark kind, std::optional<int> number) -> std::unique_ptr<engine::Image> {
     bool needsDigits =
         number && (kind == OrderMark::Push || kind == OrderMark::PushBack || *number < 1 || *number > kMaxCountedMarks);
     if (needsDigits && !Font().IsLoaded()) return nullptr;
@@ -109,7 +111,7 @@ std::unique_ptr<ArtImage> ArtLibrary::Paint(const std::string& name) {
 
   if (auto v = NumberAfter(name, "math_number_")) {
     if (!Font().IsLoaded()) return nullptr;
-    std::optional<ArtImage> image = PaintMathNumber(n, *v, Font());
+    std::optional<engine::Image> image = PaintMathNumber(n, *v, Font());
     return image ? make(std::move(*image)) : nullptr;
   }
 
@@ -130,11 +132,11 @@ std::unique_ptr<ArtImage> ArtLibrary::Paint(const std::string& name) {
   return nullptr;
 }
 
-const MeshData* ArtLibrary::Mesh(const std::string& name) {
+const engine::MeshData* ArtLibrary::Mesh(const std::string& name) {
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return it->second.get();
-  std::unique_ptr<MeshData> mesh;
-  auto make = [](MeshData m) { return std::make_unique<MeshData>(std::move(m)); };
+  std::unique_ptr<engine::MeshData> mesh;
+  auto make = [](engine::MeshData m) { return std::make_unique<engine::MeshData>(std::move(m)); };
   // A box's rim is soft but narrow; the button body is rounder, a pillow that its X scale flattens.
   if (name == "boxRound 1")
     mesh = make(art::MakeRoundedCube(name, 0.08f, kArcSegments));

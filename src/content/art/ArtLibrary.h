@@ -28,14 +28,16 @@
 #include <vector>
 
 #include "content/art/ArtFont.h"
-#include "content/art/ArtImage.h"
-#include "content/art/MeshData.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderAssets.h"
 
-class ArtLibrary {
+// The renderers draw from it: the app hands one to them.
+class ArtLibrary : public engine::RenderAssets {
  public:
   // spriteSize: pixels across every sprite, a power of two from 16 to 4096.
   explicit ArtLibrary(int spriteSize = 256);
-  ~ArtLibrary();
+  ~ArtLibrary() override;
   ArtLibrary(const ArtLibrary&) = delete;
   ArtLibrary& operator=(const ArtLibrary&) = delete;
 
@@ -44,9 +46,12 @@ class ArtLibrary {
   // The sprite of that name, drawn on first request and kept; nullptr for a name the game does
   // not know (the caller shows nothing or its own fallback), and for digits when no font loads.
   // The pointer stays valid as long as the library.
-  const ArtImage* Sprite(const std::string& name);
+  const engine::Image* Sprite(const std::string& name) override;
   // The mesh of that name, built on first request and kept; nullptr for an unknown name.
-  const MeshData* Mesh(const std::string& name);
+  const engine::MeshData* Mesh(const std::string& name) override;
+  // The one typeface of the game, for every font name (loaded on first call); empty when no
+  // font loads.
+  std::string FontFile(const std::string& name) override;
 
   // Every sprite name without a number in it, and the numbered ones the shipped features use
   // (order marks 1..12, jigsaw halves), for drawing everything up front.
@@ -57,12 +62,12 @@ class ArtLibrary {
   bool HasFont();
 
  private:
-  std::unique_ptr<ArtImage> Paint(const std::string& name);
+  std::unique_ptr<engine::Image> Paint(const std::string& name);
   const art::ArtFont& Font();
 
   int spriteSize_;
   art::ArtFont font_;
   bool fontTried_ = false;
-  std::map<std::string, std::unique_ptr<ArtImage>> sprites_;
-  std::map<std::string, std::unique_ptr<MeshData>> meshes_;
+  std::map<std::string, std::unique_ptr<engine::Image>> sprites_;
+  std::map<std::string, std::unique_ptr<engine::MeshData>> meshes_;
 };

@@ -1,13 +1,16 @@
 // The mesh builders of the procedural art. All meshes are centred on the origin and one unit
-// across (the object's scale sizes them), with the conventions of MeshData.h.
+// across (the object's scale sizes them), with the conventions of platform/render/MeshData.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "content/art/MeshData.h"
+#include "platform/render/MeshData.h"
 
 namespace art {
+
+using engine::MeshData;
+using engine::MeshFace;
 
 // A prism along X (x from -0.5 to 0.5) whose cross-section is the convex polygon `outline`, given
 // as (y, z) points, with every edge and corner rounded by `radius` (0 for sharp edges). The section

@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "content/art/ArtFont.h"
-#include "content/art/ArtImage.h"
+#include "platform/render/Image.h"
 
 namespace art {
+
+using engine::Image;
 
 enum class ShapeSymbol { Triangle, Square, Circle, Empty };
 enum class OrderMark { Bar, Circle, Push, PushBack };
@@ -21,31 +23,31 @@ inline constexpr int kMaxCountedMarks = 12;
 // Jigsaw types that have their own notch and colour; the rules mark types 0 to 15.
 inline constexpr int kJigsawTypes = 16;
 
-ArtImage PaintShapeSymbol(int size, ShapeSymbol shape);
+Image PaintShapeSymbol(int size, ShapeSymbol shape);
 // The plate under a button: a rounded square, or the right triangle of the corner button (right
 // angle at the bottom left), solid with a soft edge.
-ArtImage PaintButtonBase(int size, bool triangle);
+Image PaintButtonBase(int size, bool triangle);
 // The pressed-state sprite: a rounded square that fades out softly towards its edge.
-ArtImage PaintPressedGlow(int size);
+Image PaintPressedGlow(int size);
 // A disc that fades from its centre; the drop shadow.
-ArtImage PaintSoftCircle(int size);
+Image PaintSoftCircle(int size);
 
 // An order marking; `number` is the button's order (none for the plain push and push-back marks).
-ArtImage PaintOrderMark(int size, OrderMark kind, std::optional<int> number, const ArtFont& font);
+Image PaintOrderMark(int size, OrderMark kind, std::optional<int> number, const ArtFont& font);
 // An integer in digits (a true minus sign for negatives); none when the font is missing.
-std::optional<ArtImage> PaintMathNumber(int size, int value, const ArtFont& font);
-ArtImage PaintMathOperator(int size, MathOperator op);
+std::optional<Image> PaintMathNumber(int size, int value, const ArtFont& font);
+Image PaintMathOperator(int size, MathOperator op);
 
 // An arrow pointing up (the arrow button's up axis): circle 1 solid, circle 2 outlined; `doubled`
 // for a skip of two; `start` adds the disc of a starting arrow at its tail.
-ArtImage PaintArrow(int size, int circle, bool doubled, bool start);
+Image PaintArrow(int size, int circle, bool doubled, bool start);
 
 // Half 0 or 1 of the jigsaw piece of `type` (0..kJigsawTypes-1). The piece is split by a notched
 // cut whose shape and colour belong to the type; each half is centred on its own sprite. Laid over
 // half 0, half 1 moved right by JigsawPairOffset() sprite widths completes the piece.
-ArtImage PaintJigsawHalf(int size, int type, int half);
+Image PaintJigsawHalf(int size, int type, int half);
 float JigsawPairOffset();
 
-ArtImage PaintIcon(int size, Icon icon);
+Image PaintIcon(int size, Icon icon);
 
 }  // namespace art

@@ -112,7 +112,7 @@ void PaintBackArrow(ArtCanvas& c, float radius, float halfWidth) {
 
 }  // namespace
 
-ArtImage PaintShapeSymbol(int size, ShapeSymbol shape) {
+Image PaintShapeSymbol(int size, ShapeSymbol shape) {
   ArtCanvas c(size);
   switch (shape) {
     case ShapeSymbol::Triangle:
@@ -130,7 +130,7 @@ ArtImage PaintShapeSymbol(int size, ShapeSymbol shape) {
   return c.ToImage();
 }
 
-ArtImage PaintButtonBase(int size, bool triangle) {
+Image PaintButtonBase(int size, bool triangle) {
   ArtCanvas c(size);
   if (triangle) {
     c.Glow(RoundedPolygon({{-0.82f, -0.82f}, {0.82f, -0.82f}, {-0.82f, 0.82f}}, 0.14f), 0.12f, kInk);
@@ -140,19 +140,19 @@ ArtImage PaintButtonBase(int size, bool triangle) {
   return c.ToImage();
 }
 
-ArtImage PaintPressedGlow(int size) {
+Image PaintPressedGlow(int size) {
   ArtCanvas c(size);
   c.Glow([](Vector2 p) { return SdBox(p, {0, 0}, {0.5f, 0.5f}, 0.3f); }, 0.45f, kInk);
   return c.ToImage();
 }
 
-ArtImage PaintSoftCircle(int size) {
+Image PaintSoftCircle(int size) {
   ArtCanvas c(size);
   c.Glow([](Vector2 p) { return SdCircle(p, {0, 0}, 0.2f); }, 0.78f, kInk);
   return c.ToImage();
 }
 
-ArtImage PaintOrderMark(int size, OrderMark kind, std::optional<int> number, const ArtFont& font) {
+Image PaintOrderMark(int size, OrderMark kind, std::optional<int> number, const ArtFont& font) {
   ArtCanvas c(size);
   const bool counted = number && *number >= 1 && *number <= kMaxCountedMarks;
   switch (kind) {
@@ -188,14 +188,14 @@ ArtImage PaintOrderMark(int size, OrderMark kind, std::optional<int> number, con
   return c.ToImage();
 }
 
-std::optional<ArtImage> PaintMathNumber(int size, int value, const ArtFont& font) {
+std::optional<Image> PaintMathNumber(int size, int value, const ArtFont& font) {
   ArtCanvas c(size);
   // Digits as tall as the operators are wide, so that they read on a 720p screen too.
   if (!font.Draw(c, Digits(value, true), {0.0f, 0.0f}, 1.0f, 1.8f, kInk)) return std::nullopt;
   return c.ToImage();
 }
 
-ArtImage PaintMathOperator(int size, MathOperator op) {
+Image PaintMathOperator(int size, MathOperator op) {
   ArtCanvas c(size);
   const float w = 0.11f, len = 0.62f;
   auto bar = [&](Vector2 a, Vector2 b) { c.Fill([=](Vector2 p) { return SdSegment(p, a, b, w); }, kInk); };
@@ -226,7 +226,7 @@ ArtImage PaintMathOperator(int size, MathOperator op) {
   return c.ToImage();
 }
 
-ArtImage PaintArrow(int size, int circle, bool doubled, bool start) {
+Image PaintArrow(int size, int circle, bool doubled, bool start) {
   ArtCanvas c(size);
   // Circle 2 is drawn in outline, a little fuller so that its inside stays open.
   const bool outlined = circle == 2;

@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "content/art/PngWriter.h"
 #include "platform/Engine.h"
 #include "platform/backends/gl/GlRenderer.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderAssets.h"
 
 namespace engine {
 namespace {
@@ -82,7 +83,8 @@ struct OffscreenRenderer::Context {
   }
 };
 
-std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int height, std::string* error) {
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int height, std::unique_ptr<RenderAssets> assets,
+                                                             std::string* error) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<OffscreenRenderer> {
     if (error) *error = message;
     return nullptr;
@@ -179,7 +181,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
   }
   r->samples_ = samples;
 
-  r->renderer_ = std::make_unique<GlRenderer>(SpriteSizeForHeight(height));
+  r->renderer_ = std::make_unique<GlRenderer>(std::move(assets));
   std::string initError;
   if (!r->renderer_->Init(&initError)) return fail(initError);
   r->context_ = std::move(c);

@@ -12,12 +12,15 @@ namespace engine {
 
 class Engine;
 class GlRenderer;
+class RenderAssets;
 
 class OffscreenRenderer {
  public:
-  // Makes the context and a width x height framebuffer. Null with one line in *error when no EGL
-  // display, no OpenGL 3.3 core context or no framebuffer can be had.
-  static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::string* error);
+  // Makes the context and a width x height framebuffer, drawing what `assets` gives by name. Null
+  // with one line in *error when no EGL display, no OpenGL 3.3 core context or no framebuffer can
+  // be had.
+  static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::unique_ptr<RenderAssets> assets,
+                                                   std::string* error);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

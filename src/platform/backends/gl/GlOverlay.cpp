@@ -10,8 +10,8 @@
 #include <iterator>
 #include <vector>
 
-#include "content/art/ArtFont.h"
 #include "platform/Engine.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/widgets/UiSystem.h"
 
 #define STBTT_STATIC
@@ -82,6 +82,9 @@ std::u32string DecodeUtf8(const std::string& s) {
 }  // namespace
 
 struct GlOverlay::Impl {
+  explicit Impl(RenderAssets& source) : assets(source) {}
+
+  RenderAssets& assets;
   GLuint program = 0, vao = 0, vbo = 0;
   GLint uScreen = -1, uColor = -1, uTextured = -1, uTexture = -1;
   std::vector<unsigned char> fontBytes;
@@ -101,17 +104,17 @@ struct GlOverlay::Impl {
   bool LoadFont() {
     if (fontTried) return fontLoaded;
     fontTried = true;
-    // The same face as the digits on the buttons, from its fixed system location.
-    for (const char* path : {art::ArtFont::kFontPath, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+    const std::string path = assets.FontFile(RenderAssets::kTextFont);
+    if (!path.empty()) {
       std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
       fontBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (stbtt_GetFontOffsetForIndex(fontBytes.data(), 0) >= 0 && stbtt_InitFont(&font, fontBytes.data(), 0)) {
+      if (!fontBytes.empty() && stbtt_GetFontOffsetForIndex(fontBytes.data(), 0) >= 0 &&
+          stbtt_InitFont(&font, fontBytes.data(), 0)) {
         fontLoaded = true;
         return true;
       }
     }
-    std::fprintf(stderr, "cubepress: no DejaVu Sans font found; interface texts are not drawn\n");
+    std::fprintf(stderr, "cubepress: no font for the interface texts; they are not drawn\n");
     return false;
   }
 
@@ -211,7 +214,7 @@ struct GlOverlay::Impl {
   }
 };
 
-GlOverlay::GlOverlay() : impl_(std::make_unique<Impl>()) {}
+GlOverlay::GlOverlay(RenderAssets& assets) : impl_(std::make_unique<Impl>(assets)) {}
 
 GlOverlay::~GlOverlay() = default;
 

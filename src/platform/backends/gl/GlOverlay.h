@@ -11,10 +11,12 @@
 namespace engine {
 
 class Engine;
+class RenderAssets;
 
 class GlOverlay {
  public:
-  GlOverlay();
+  // Texts are drawn in the font `assets` names for them; the assets must outlive the overlay.
+  explicit GlOverlay(RenderAssets& assets);
   ~GlOverlay();
   GlOverlay(const GlOverlay&) = delete;
   GlOverlay& operator=(const GlOverlay&) = delete;

@@ -9,13 +9,13 @@
 #include <set>
 #include <vector>
 
-#include "content/art/ArtLibrary.h"
 #include "platform/Engine.h"
 #include "platform/backends/gl/GlOverlay.h"
 #include "platform/backends/gl/GlShader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
@@ -140,7 +140,7 @@ Color Multiply(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a 
 
 Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
 
-GLuint UploadTexture(const ArtImage& image, bool anisotropy) {
+GLuint UploadTexture(const Image& image, bool anisotropy) {
   // Premultiplied, and bottom row first: a sprite's uv (0, 0) is the picture's bottom-left.
   std::vector<std::uint8_t> pixels(image.rgba.size());
   for (int y = 0; y < image.height; ++y) {
@@ -170,12 +170,10 @@ GLuint UploadTexture(const ArtImage& image, bool anisotropy) {
 
 }  // namespace
 
-int SpriteSizeForHeight(int pixelsHigh) { return pixelsHigh > 1600 ? 512 : 256; }
-
 struct GlRenderer::Impl {
-  explicit Impl(int spriteSize) : art(spriteSize) {}
+  explicit Impl(std::unique_ptr<RenderAssets> source) : assets(std::move(source)), overlay(*assets) {}
 
-  ArtLibrary art;
+  std::unique_ptr<RenderAssets> assets;
   GLuint program = 0;
   GLint uModelView = -1, uProjection = -1, uNormalMatrix = -1, uKind = -1, uColor = -1, uFrontColor = -1,
         uTopColor = -1, uRightColor = -1, uRimColor = -1, uRightAxis = -1, uTopAxis = -1, uFrontAxis = -1,
@@ -183,7 +181,7 @@ struct GlRenderer::Impl {
   std::map<std::string, GpuMesh> meshes;
   std::map<std::string, GpuTexture> textures;
   std::set<std::string> reported;
-  GlOverlay overlay;
+  GlOverlay overlay;  // after the assets, which it reads
   GlFrameStats stats;
   bool anisotropy = false;
 
@@ -207,7 +205,7 @@ struct GlRenderer::Impl {
     auto it = meshes.find(name);
     if (it != meshes.end()) return it->second.vao ? &it->second : nullptr;
     GpuMesh& gpu = meshes[name];
-    const MeshData* data = art.Mesh(name);
+    const MeshData* data = assets->Mesh(name);
     if (!data) {
       ReportOnce("no mesh \"" + name + "\"");
       return nullptr;
@@ -248,7 +246,7 @@ struct GlRenderer::Impl {
     auto it = textures.find(name);
     if (it != textures.end()) return it->second.id;
     GpuTexture& gpu = textures[name];
-    const ArtImage* image = art.Sprite(name);
+    const Image* image = assets->Sprite(name);
     if (!image) {
       ReportOnce("no sprite \"" + name + "\"");
       return 0;
@@ -347,13 +345,12 @@ void GlRenderer::Impl::Draw(const DrawItem& item, const Matrix4& view) {
     ++stats.meshes;
 }
 
-GlRenderer::GlRenderer(int spriteSize) : impl_(std::make_unique<Impl>(spriteSize)) {}
+GlRenderer::GlRenderer(std::unique_ptr<RenderAssets> assets) : impl_(std::make_unique<Impl>(std::move(assets))) {}
 
 GlRenderer::~GlRenderer() = default;
 
 const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 
-int GlRenderer::spriteSize() const { return impl_->art.SpriteSize(); }
 
 bool GlRenderer::Init(std::string* error) {
   Impl& d = *impl_;

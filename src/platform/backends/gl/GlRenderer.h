@@ -10,6 +10,7 @@
 namespace engine {
 
 class Engine;
+class RenderAssets;
 
 struct GlFrameStats {
   int cameras = 0;
@@ -20,9 +21,9 @@ struct GlFrameStats {
 
 class GlRenderer {
  public:
-  // spriteSize: pixels across each sprite texture (a power of two; 256 is crisp up to 1440p,
-  // 512 beyond). Nothing touches GL until Init.
-  explicit GlRenderer(int spriteSize = 256);
+  // Draws the meshes, sprites and fonts `assets` gives by name (never null). Nothing touches GL
+  // until Init.
+  explicit GlRenderer(std::unique_ptr<RenderAssets> assets);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -39,14 +40,10 @@ class GlRenderer {
   void Clear(int width, int height, float r, float g, float b);
 
   const GlFrameStats& lastFrame() const;
-  int spriteSize() const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// Sprite texture size that keeps symbols crisp on a framebuffer of that height.
-int SpriteSizeForHeight(int pixelsHigh);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "content/art/PngWriter.h"
+#include "platform/render/PngWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+namespace engine {
 namespace {
 
 void AppendBytes(void* context, void* data, int size) {
@@ -55,7 +56,9 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
   return true;
 }
 
-bool WritePng(const std::string& path, const ArtImage& image) {
+bool WritePng(const std::string& path, const Image& image) {
   if (image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) return false;
   return WritePng(path, image.width, image.height, image.rgba.data(), false);
 }
+
+}  // namespace engine

@@ -1,4 +1,4 @@
-// A triangle mesh made at start-up by the procedural art, ready to upload.
+// A triangle mesh as a renderer uploads it.
 //
 // Conventions: left-handed, Y up, units of the game (a box is 1). Every triangle (a, b, c) winds
 // clockwise seen from outside, which in these coordinates means Cross(b - a, c - a) points along the
@@ -13,14 +13,16 @@
 
 #include "platform/math/Math.h"
 
+namespace engine {
+
 // The axis a vertex normal points along most; for flat shading and for tests.
 enum class MeshFace : std::uint8_t { PosX = 0, NegX, PosY, NegY, PosZ, NegZ };
 
 struct MeshData {
   std::string name;
-  std::vector<engine::Vector3> positions;
-  std::vector<engine::Vector3> normals;
-  std::vector<engine::Vector2> uvs;  // (0, 0) is the bottom-left of a picture
+  std::vector<Vector3> positions;
+  std::vector<Vector3> normals;
+  std::vector<Vector2> uvs;  // (0, 0) is the bottom-left of a picture
   std::vector<MeshFace> faces;
   std::vector<float> rim;
   std::vector<std::uint32_t> indices;  // three per triangle
@@ -28,3 +30,5 @@ struct MeshData {
   std::size_t VertexCount() const { return positions.size(); }
   std::size_t TriangleCount() const { return indices.size() / 3; }
 };
+
+}  // namespace engine

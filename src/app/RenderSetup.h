@@ -1,0 +1,20 @@
+// Chooses what the renderers draw: the game's procedural art, drawn at a size that suits the
+// framebuffer.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class RenderAssets;
+}
+
+namespace app {
+
+// Sprite picture size that keeps symbols crisp on a framebuffer of that height (256 up to 1440p,
+// 512 beyond).
+int SpriteSizeForHeight(int pixelsHigh);
+
+// The game's meshes, sprites and font for a framebuffer `pixelsHigh` pixels tall.
+std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh);
+
+}  // namespace app
