@@ -37,9 +37,97 @@ std::string ParseMessage(const std::string& what) {
   return m;
 }
 
-struct StopParse {
-  std::string pointer;
-  std::string message;
+// Builds the document from the parser's events. A callback parser would do this for us, but it
+// rescans the parent after every value it keeps, which makes long arrays quadratic.
+class Builder {
+ public:
+  bool null() { return Scalar(Json(nullptr)); }
+  bool boolean(bool v) { return Scalar(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return Scalar(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Scalar(Json(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Scalar(Json(v)); }
+  bool string(Json::string_t& v) { return Scalar(Json(std::move(v))); }
+  bool binary(Json::binary_t&) { return Fail("", "invalid JSON: binary values are not JSON"); }
+  bool start_object(std::size_t) { return Open(Json::object(), false); }
+  bool start_array(std::size_t) { return Open(Json::array(), true); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& k) {
+    Frame& f = stack_.back();
+    f.inValue = true;
+    f.key = k;
+    if (!f.keys.insert(k).second) return Fail(PointerOf(stack_), "duplicate key " + Quote(k));
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    const bool syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e) != nullptr;
+    return Fail(PointerOf(stack_), std::string(syntax ? "invalid JSON " : "invalid JSON: ") + ParseMessage(e.what()));
+  }
+
+  Json root;
+  std::string failPointer, failMessage;
+  bool failed = false;
+
+ private:
+  bool Fail(std::string pointer, std::string message) {
+    if (!failed) {
+      failed = true;
+      failPointer = std::move(pointer);
+      failMessage = std::move(message);
+    }
+    return false;
+  }
+
+  // Where the next value goes: the root, the end of an array, or the current key of an object.
+  Json* Place(Json value) {
+    if (values_.empty()) {
+      root = std::move(value);
+      return &root;
+    }
+    Json& parent = *values_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    // Keys are known to be new here; the map's own insert would search it first, which is
+    // quadratic in the number of keys.
+    Json::object_t& object = parent.get_ref<Json::object_t&>();
+    object.Container::emplace_back(stack_.back().key, std::move(value));
+    return &object.back().second;
+  }
+
+  bool Scalar(Json value) {
+    Place(std::move(value));
+    if (!stack_.empty() && stack_.back().isArray) ++stack_.back().index;
+    if (!stack_.empty()) stack_.back().inValue = false;
+    return true;
+  }
+
+  bool Open(Json value, bool isArray) {
+    if (!stack_.empty() && stack_.back().isArray) {
+      ++stack_.back().index;
+      stack_.back().inValue = true;
+    }
+    if (static_cast<int>(stack_.size()) >= kMaxJsonDepth)
+      return Fail(PointerOf(stack_), Expected("at most " + std::to_string(kMaxJsonDepth) + " levels of nesting", "more"));
+    values_.push_back(Place(std::move(value)));
+    Frame f;
+    f.isArray = isArray;
+    stack_.push_back(std::move(f));
+    return true;
+  }
+
+  bool Close() {
+    if (!stack_.empty()) stack_.pop_back();
+    if (!values_.empty()) values_.pop_back();
+    if (!stack_.empty()) stack_.back().inValue = false;
+    return true;
+  }
+
+  std::vector<Frame> stack_;
+  // The open containers, outermost first. Only the innermost one grows, so the pointers to
+  // the ones around it stay valid.
+  std::vector<Json*> values_;
 };
 
 }  // namespace
@@ -47,56 +135,10 @@ struct StopParse {
 Json ParseJson(std::string_view text, const std::string& file) {
   if (text.size() > kMaxContentFileBytes)
     throw ContentError(file, "", Expected("a file of at most 8 MiB", std::to_string(text.size()) + " bytes"));
-  std::vector<Frame> stack;
-  auto enter = [&](bool isArray) {
-    if (!stack.empty() && stack.back().isArray) {
-      ++stack.back().index;
-      stack.back().inValue = true;
-    }
-    if (static_cast<int>(stack.size()) >= kMaxJsonDepth)
-      throw StopParse{PointerOf(stack), Expected("at most " + std::to_string(kMaxJsonDepth) + " levels of nesting", "more")};
-    Frame f;
-    f.isArray = isArray;
-    stack.push_back(std::move(f));
-  };
-  Json::parser_callback_t callback = [&](int, nlohmann::json::parse_event_t event, Json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-        enter(false);
-        break;
-      case E::array_start:
-        enter(true);
-        break;
-      case E::object_end:
-      case E::array_end:
-        if (!stack.empty()) stack.pop_back();
-        if (!stack.empty()) stack.back().inValue = false;
-        break;
-      case E::key: {
-        Frame& f = stack.back();
-        std::string k = parsed.get<std::string>();
-        f.inValue = true;
-        f.key = k;
-        if (!f.keys.insert(k).second) throw StopParse{PointerOf(stack), "duplicate key " + Quote(k)};
-        break;
-      }
-      case E::value:
-        if (!stack.empty() && stack.back().isArray) ++stack.back().index;
-        if (!stack.empty()) stack.back().inValue = false;
-        break;
-    }
-    return true;
-  };
-  try {
-    return Json::parse(text.begin(), text.end(), callback, true, false);
-  } catch (const StopParse& stop) {
-    throw ContentError(file, stop.pointer, stop.message);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(file, PointerOf(stack), "invalid JSON " + ParseMessage(e.what()));
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(file, PointerOf(stack), "invalid JSON: " + ParseMessage(e.what()));
-  }
+  Builder builder;
+  const bool ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true, false);
+  if (!ok || builder.failed) throw ContentError(file, builder.failPointer, builder.failMessage);
+  return std::move(builder.root);
 }
 
 Json ReadJsonFile(const std::string& path) {
