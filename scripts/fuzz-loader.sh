@@ -21,5 +21,5 @@ for seeds in tests/levels tests/fuzz/regressions; do
 done
 
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  build/fuzz/level_loader_fuzz -runs="$runs" -seed=1 -max_len=65536 -timeout=10 -dict=tests/fuzz/level.dict \
+  build/fuzz/level_loader_fuzz -runs="$runs" -seed=1 -max_len=1048576 -timeout=10 -dict=tests/fuzz/level.dict \
   -artifact_prefix=build/fuzz/ "$corpus"
