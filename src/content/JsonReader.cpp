@@ -1,5 +1,6 @@
 #include "content/JsonReader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -142,6 +143,11 @@ Json ParseJson(std::string_view text, const std::string& file) {
 }
 
 Json ReadJsonFile(const std::string& path) {
+  // Opening a FIFO or a device would block or never end: only plain files are read.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw ContentError(path, "", "is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(path, "", "cannot be read");
   std::string text;

@@ -1,5 +1,6 @@
 // Level files: strict errors, the tree they build, face placement, prefabs, all or nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -510,6 +511,17 @@ TEST_F(LoaderTest, CheckLevelFileTellsBootstrapFromLevels) {
   EXPECT_EQ(error, bad + ": /objects/0/face: unknown face \"front\"");
   EXPECT_FALSE(content::CheckLevelFile((dir_ / "missing.json").string(), &error));
   EXPECT_EQ(error, (dir_ / "missing.json").string() + ": cannot be read");
+}
+
+// A FIFO or a folder would block the reader or never end: refused before it is opened.
+TEST_F(LoaderTest, OnlyRegularFilesAreRead) {
+  const fs::path fifo = dir_ / "level.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {fifo, dir_}) {
+    std::string error;
+    EXPECT_FALSE(content::CheckLevelFile(path.string(), &error));
+    EXPECT_EQ(error, path.string() + ": is not a regular file");
+  }
 }
 
 TEST_F(LoaderTest, EveryShippedAndTestLevelChecks) {
