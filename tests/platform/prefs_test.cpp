@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -102,6 +103,9 @@ struct CorruptCase {
   const char* contents;
 };
 
+// Valid JSON padded far past any real settings file: set aside rather than parsed.
+const std::string kPaddedPastTheLimit = R"({"version":1,"ints":{"last_level":4}})" + std::string((1u << 20) + 1, ' ');
+
 class PrefsCorruptTest : public PrefsFileTest, public testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(PrefsCorruptTest, IsSetAsideReportedAndTheBackupUsed) {
@@ -151,8 +155,31 @@ INSTANTIATE_TEST_SUITE_P(
                     CorruptCase{"ValueFractional", R"({"version":1,"ints":{"last_level":4.5}})"},
                     CorruptCase{"ValueTooLarge", R"({"version":1,"ints":{"last_level":4294967296}})"},
                     CorruptCase{"VersionNotANumber", R"({"version":"1","ints":{}})"},
-                    CorruptCase{"VersionNegative", R"({"version":-1,"ints":{}})"}),
+                    CorruptCase{"VersionNegative", R"({"version":-1,"ints":{}})"},
+                    CorruptCase{"LargerThanTheLimit", kPaddedPastTheLimit.c_str()}),
     [](const testing::TestParamInfo<CorruptCase>& param) { return std::string(param.param.name); });
+
+// A kill between writing the temporary file and renaming it leaves the file behind; the next
+// start removes it, and only names the game itself makes.
+TEST_F(PrefsFileTest, LeftoverTemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
+  {
+    FilePrefsStore store(file());
+    store.SetInt("last_level", 5);
+    engine::SetAtomicWriteHookForTesting(&CrashBeforeRename);
+    StderrLines([&] { store.SetInt("last_level", 6); });
+    engine::SetAtomicWriteHookForTesting(nullptr);
+  }
+  for (const char* other : {"prefs.json.tmp-abc", "prefs.json.tmp-abc12!", "other.json.tmp-Ab12Cd", "prefs.json.tmp-Ab12Cd.x"})
+    WriteFile(dir_ / other, "keep");
+  std::vector<std::string> before = Entries();
+  EXPECT_GE(std::count_if(before.begin(), before.end(),
+                          [](const std::string& n) { return n.size() == 21 && n.rfind("prefs.json.tmp-", 0) == 0; }),
+            1);
+  FilePrefsStore after(file());
+  EXPECT_EQ(after.GetInt("last_level"), 5);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"other.json.tmp-Ab12Cd", "prefs.json", "prefs.json.tmp-Ab12Cd.x",
+                                                 "prefs.json.tmp-abc", "prefs.json.tmp-abc12!"}));
+}
 
 TEST_F(PrefsFileTest, ASecondCorruptFileNeverReplacesTheFirstOrTheBackup) {
   WriteFile(file(), "first bad");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/services/AtomicFile.h"
 #include "platform/services_temp_dir.h"
@@ -49,6 +50,19 @@ TEST_F(AtomicFileTest, ReadTellsMissingFromUnreadable) {
   std::filesystem::create_directory(dir_ / "folder");
   EXPECT_FALSE(engine::ReadWholeFile(dir_ / "folder", &contents, &missing, &error));
   EXPECT_FALSE(missing);
+  // A FIFO in a settings file's place must not hang the start.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(engine::ReadWholeFile(dir_ / "fifo", &contents, &missing, &error));
+  EXPECT_EQ(error, (dir_ / "fifo").string() + ": not a regular file");
+}
+
+TEST_F(AtomicFileTest, ReadRefusesFilesPastTheLimit) {
+  WriteFile(dir_ / "f", "12345");
+  std::string contents, error;
+  EXPECT_TRUE(engine::ReadWholeFile(dir_ / "f", &contents, nullptr, &error, 5));
+  EXPECT_EQ(contents, "12345");
+  EXPECT_FALSE(engine::ReadWholeFile(dir_ / "f", &contents, nullptr, &error, 4));
+  EXPECT_EQ(error, (dir_ / "f").string() + ": larger than 4 bytes");
 }
 
 TEST_F(AtomicFileTest, MoveAsideTakesTheNextFreeNameAndNeverReplaces) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,10 @@ namespace engine {
 namespace {
 
 AtomicWriteHook gHook = nullptr;
+
+// mkostemp() replaces the six X's with letters and digits.
+constexpr const char* kTemporarySuffix = ".tmp-";
+constexpr size_t kTemporaryRandomChars = 6;
 
 // Enough for every caller; a folder full of a thousand set-aside copies needs a person.
 constexpr int kMaxAsideCopies = 1000;
@@ -79,7 +84,7 @@ void SetAtomicWriteHookForTesting(AtomicWriteHook hook) { gHook = hook; }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string* error) {
   const std::filesystem::path dir = FolderOf(path);
-  std::string temp = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temp = (dir / (path.filename().string() + kTemporarySuffix + "XXXXXX")).string();
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -109,9 +114,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   return SyncFolder(dir, error);
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string* contents, bool* missing, std::string* error) {
+bool ReadWholeFile(const std::filesystem::path& path, std::string* contents, bool* missing, std::string* error,
+                   size_t maxBytes) {
   if (missing) *missing = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO in the file's place cannot hang the open; it is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (missing) *missing = errno == ENOENT;
     SetError(error, path.string() + ": cannot open", errno);
@@ -123,6 +130,12 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* contents, boo
     if (error) *error = path.string() + ": not a regular file";
     return false;
   }
+  auto tooLarge = [&] {
+    ::close(fd);
+    if (error) *error = path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
   std::string out;
   char buf[8192];
   for (;;) {
@@ -136,10 +149,31 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* contents, boo
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    // The file may have grown since fstat().
+    if (out.size() > maxBytes) return tooLarge();
   }
   ::close(fd);
   *contents = std::move(out);
   return true;
+}
+
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + kTemporarySuffix;
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  for (std::filesystem::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryRandomChars || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool random = true;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+      random = random && std::isalnum(static_cast<unsigned char>(name[i]));
+    std::error_code kind;
+    if (random && it->is_regular_file(kind) && !it->is_symlink(kind)) leftovers.push_back(it->path());
+  }
+  int removed = 0;
+  for (const auto& file : leftovers)
+    if (::unlink(file.c_str()) == 0) ++removed;
+  return removed;
 }
 
 std::filesystem::path MoveFileAside(const std::filesystem::path& path, const std::string& tag, std::string* error) {

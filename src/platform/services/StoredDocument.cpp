@@ -16,6 +16,10 @@ std::string ParseMessage(const nlohmann::json::parse_error& e) {
 
 void Report(const std::string& line) { std::fprintf(stderr, "cubepress: %s\n", line.c_str()); }
 
+// The player's documents are a few hundred bytes; anything far larger is not ours, and
+// parsing it could take seconds and gigabytes.
+constexpr size_t kMaxStoredDocumentBytes = 1u << 20;
+
 }  // namespace
 
 StoredDocument::StoredDocument(std::filesystem::path path, int currentVersion, std::string what)
@@ -36,7 +40,7 @@ StoredDocument::Outcome StoredDocument::TryFile(const std::filesystem::path& fil
                                                 std::string* problem, std::string* contents) {
   bool missing = false;
   std::string error;
-  if (!ReadWholeFile(file, contents, &missing, &error)) {
+  if (!ReadWholeFile(file, contents, &missing, &error, kMaxStoredDocumentBytes)) {
     if (missing) return Outcome::kMissing;
     const std::string prefix = file.string() + ": ";
     *problem = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
@@ -76,6 +80,9 @@ StoredDocument::Outcome StoredDocument::TryFile(const std::filesystem::path& fil
 
 StoredDocument::Status StoredDocument::Load(const Reader& read) {
   if (status_ == Status::kNoFile) return status_;
+  // Saves of an earlier run that was killed mid-write.
+  RemoveLeftoverTemporaryFiles(path_);
+  RemoveLeftoverTemporaryFiles(backupPath());
   onDisk_.reset();
   backupOnDisk_.reset();
 
