@@ -76,6 +76,9 @@ class ComponentType {
   const std::vector<FieldInfo>& fields() const { return fields_; }
   // True when a component of this type passes the test (a never-attached instance is asked).
   bool Is(const std::function<bool(const engine::Component&)>& test) const;
+  // A manager found through its first instance: a scene may hold only one.
+  bool onePerScene() const { return onePerScene_; }
+  void SetOnePerScene() { onePerScene_ = true; }
 
  private:
   template <class T>
@@ -84,6 +87,7 @@ class ComponentType {
   std::function<engine::Component&(engine::GameObject&)> add_;
   std::function<std::unique_ptr<engine::Component>()> make_;
   std::vector<FieldInfo> fields_;
+  bool onePerScene_ = false;
 };
 
 class ComponentRegistry;
@@ -188,6 +192,12 @@ template <class T>
 class ComponentBuilder {
  public:
   ComponentBuilder(ComponentRegistry& registry, ComponentType& type) : registry_(registry), type_(type) {}
+
+  // Only one of these in a scene (the game's managers are marked by their static Get()).
+  ComponentBuilder& OnePerScene() {
+    type_.SetOnePerScene();
+    return *this;
+  }
 
   // A level-data field stored in a member (of T or a base of T); the kind follows from the member's type.
   template <class M, class C>
@@ -330,6 +340,8 @@ ComponentBuilder<T> ComponentRegistry::Register(const std::string& name) {
   auto type = std::make_unique<ComponentType>(
       name, [](engine::GameObject& o) -> engine::Component& { return o.AddComponent<T>(); },
       [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); });
+  // The game's managers are the components reached through a static Get().
+  if constexpr (requires { T::Get(); }) type->SetOnePerScene();
   return ComponentBuilder<T>(*this, Add(std::move(type)));
 }
 

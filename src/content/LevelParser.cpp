@@ -452,8 +452,20 @@ ObjectDesc Parser::Object(const Json& j, const std::string& ptr, int depth) {
 // After the whole tree is known: ids are unique in their scope and every reference resolves.
 void Validate(std::vector<ObjectDesc>& roots) {
   std::map<std::pair<int, std::string>, ObjectDesc*> ids;
+  // Managers are found through the first of their kind; a second one would be silently ignored.
+  std::map<const ComponentType*, ObjectDesc*> managers;
   for (ObjectDesc& root : roots)
     ForEachObject(root, [&](ObjectDesc& o) {
+      for (const ComponentDesc& c : o.components) {
+        if (!c.type->onePerScene()) continue;
+        auto [it, fresh] = managers.emplace(c.type, &o);
+        if (!fresh)
+          throw ContentError(o.file, PointerChild(PointerChild(o.pointer, "components"), c.type->name()),
+                             "a second " + c.type->name() + " (the first is on " + Quote(it->second->name) + " at " +
+                                 (it->second->file == o.file ? "" : it->second->file + ": ") +
+                                 (it->second->pointer.empty() ? "the top" : it->second->pointer) +
+                                 "); a scene holds one");
+      }
       for (auto& id : o.ids) {
         auto [it, fresh] = ids.emplace(id, &o);
         if (!fresh)

@@ -513,6 +513,29 @@ TEST_F(LoaderTest, CheckLevelFileTellsBootstrapFromLevels) {
   EXPECT_EQ(error, (dir_ / "missing.json").string() + ": cannot be read");
 }
 
+// Managers are found through the first of their kind: a second one, in the level or beside the
+// level base's, is refused with both places named.
+TEST_F(LoaderTest, ASecondManagerInAScene) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"objects": [{"name": "Extra", "components": {"SolutionManager": {}}}]})",
+       "/objects/0/components/SolutionManager: a second SolutionManager (the first is on \"SolutionManager\" at "},
+      {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "components": {"FratureOrderManager": {}}}]}]})",
+       "/objects/1/children/0/components/FratureOrderManager: a second FratureOrderManager (the first is on "},
+  };
+  for (const auto& c : cases) {
+    std::string file = Write("level.json", c.text), error;
+    EXPECT_FALSE(content::CheckLevelFile(file, &error));
+    EXPECT_EQ(error.rfind(file + ": " + c.message, 0), 0u) << error;
+    EXPECT_NE(error.find("LevelBase.json"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  std::string one = Write("one.json", R"({"objects": [{"name": "Cam", "components": {"Camera": {}}}, {"name": "Cam2", "components": {"Camera": {}}}]})"), error;
+  EXPECT_TRUE(content::CheckLevelFile(one, &error)) << error;
+}
+
 // A FIFO or a folder would block the reader or never end: refused before it is opened.
 TEST_F(LoaderTest, OnlyRegularFilesAreRead) {
   const fs::path fifo = dir_ / "level.fifo";
