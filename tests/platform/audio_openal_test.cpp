@@ -1,8 +1,11 @@
 // The OpenAL backend on OpenAL Soft's null driver: every request is taken without an error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Engine.h"
 
@@ -35,6 +38,26 @@ std::unique_ptr<OpenALAudioBackend> OpenNull() {
 
 #define SKIP_WITHOUT_DEVICE(b) \
   if (!(b)) GTEST_SKIP() << "no OpenAL device can be opened, not even the null one"
+
+// With no device (ALSA asked for on a machine without a card), the libraries' own chatter stays
+// out of the player's terminal: at most the game's one line. OpenAL Soft reads its driver list
+// once per process, so this runs in a child of its own.
+TEST(OpenALAudioBackendDeathTest, NoDeviceSaysOneLineOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "alsa", 1);
+        unsetenv("CUBEPRESS_AUDIO_LOG");
+        testing::internal::CaptureStderr();
+        auto al = OpenALAudioBackend::Open();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const bool quiet = err.find("ALSA lib") == std::string::npos && err.find("AL lib") == std::string::npos &&
+                           std::count(err.begin(), err.end(), '\n') <= (al ? 0 : 1);
+        std::fprintf(stderr, "%s", quiet ? "quiet" : err.c_str());
+        std::_Exit(quiet ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "quiet");
+}
 
 TEST(OpenALAudioBackend, AFullPoolTakesTheOldestVoice) {
   auto al = OpenNull();

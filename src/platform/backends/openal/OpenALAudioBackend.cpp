@@ -2,10 +2,14 @@
 
 #include <al.h>
 #include <alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -55,6 +59,36 @@ std::unique_ptr<OpenALAudioBackend> Silent(const char* why) {
   said = true;
   return nullptr;
 }
+
+
+// OpenAL Soft and the ALSA library it loads print a dozen lines of their own when no device
+// exists; the game says it in one. CUBEPRESS_AUDIO_LOG=1 lets them through for debugging.
+class QuietLibraries {
+ public:
+  QuietLibraries() {
+    const char* asked = std::getenv("CUBEPRESS_AUDIO_LOG");
+    if (asked && *asked && std::string(asked) != "0") return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) Restore();
+    if (null >= 0) ::close(null);
+  }
+  ~QuietLibraries() { Restore(); }
+  QuietLibraries(const QuietLibraries&) = delete;
+  QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
 
 }  // namespace
 
@@ -305,10 +339,17 @@ OpenALAudioBackend::~OpenALAudioBackend() = default;
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(int voices) {
   auto d = std::make_unique<Device>();
-  d->device = alcOpenDevice(nullptr);
+  bool made = false;
+  {
+    QuietLibraries quiet;
+    d->device = alcOpenDevice(nullptr);
+    if (d->device) {
+      d->context = alcCreateContext(d->device, nullptr);
+      made = d->context && alcMakeContextCurrent(d->context);
+    }
+  }
   if (!d->device) return Silent("the default device cannot be opened");
-  d->context = alcCreateContext(d->device, nullptr);
-  if (!d->context || !alcMakeContextCurrent(d->context)) {
+  if (!made) {
     if (d->context) alcDestroyContext(d->context);
     d->context = nullptr;
     return Silent("no context on the default device");
