@@ -35,9 +35,20 @@
 
 namespace {
 
-// Frames of random play per level: 50 s of game time, some two hundred taps; about two seconds
-// per level in the sanitizer build.
-constexpr uint64_t kSoakFrames = 3000;
+// Frames of random play per level and seed: by default 50 s of game time, some two hundred taps,
+// about two seconds per level in the sanitizer build. CUBEPRESS_SOAK_FRAMES=N plays longer.
+uint64_t SoakFrames() {
+  const char* frames = std::getenv("CUBEPRESS_SOAK_FRAMES");
+  const uint64_t n = frames ? std::strtoull(frames, nullptr, 10) : 0;
+  return n > 0 ? n : 3000;
+}
+
+// Which seeds each level is played with: CUBEPRESS_SOAK_SEEDS=N runs of seeds
+// CUBEPRESS_SOAK_SEED, +1, ... (defaults 1 and 0: the seed CI always plays).
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
 
 template <typename T>
 bool Contains(const std::vector<T*>& list, const T* item) {
@@ -184,14 +195,11 @@ std::string RulesProblem(engine::Engine& e) {
   return out.str();
 }
 
-// A stable seed per level, so that a failure replays the same taps. CUBEPRESS_SOAK_SEED=N plays
-// another set of taps (to explore by hand; CI keeps the default).
-uint64_t SeedOf(const std::string& stem) {
+// A stable seed per level and run, so that a failure replays the same taps; run 0 is CI's.
+uint64_t SeedOf(const std::string& stem, uint64_t run) {
   uint64_t h = 1469598103934665603ull;
   for (unsigned char c : stem) h = (h ^ c) * 1099511628211ull;
-  if (const char* extra = std::getenv("CUBEPRESS_SOAK_SEED"))
-    h ^= std::strtoull(extra, nullptr, 10) * 0x9E3779B97F4A7C15ull;
-  return h;
+  return h ^ (run * 0x9E3779B97F4A7C15ull);
 }
 
 engine::Camera* ActiveCamera() {
@@ -202,13 +210,15 @@ engine::Camera* ActiveCamera() {
 class Soak : public ::testing::TestWithParam<std::string> {
  protected:
   std::string stem() const { return GetParam(); }
-  app::RunnerOptions Options() const {
+  app::RunnerOptions Options(uint64_t seed) const {
     app::RunnerOptions options;
     options.levelFile = (shipped::LevelsDir() / (stem() + ".json")).string();
     options.scriptFile = shipped::SolutionPath(stem()).string();
-    options.seed = SeedOf(stem());
+    options.seed = seed;
     return options;
   }
+
+  void Play(uint64_t seed);
 
   // Runs frames, checking the rules after each one.
   ::testing::AssertionResult Frames(app::HeadlessRunner& runner, int n) {
@@ -255,31 +265,39 @@ class Soak : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(Soak, RandomInputKeepsTheRulesConsistentAndTheLevelSolvable) {
-  SCOPED_TRACE("seed " + std::to_string(SeedOf(stem())));
+  const uint64_t first = EnvNumber("CUBEPRESS_SOAK_SEED", 0), runs = EnvNumber("CUBEPRESS_SOAK_SEEDS", 1);
+  for (uint64_t run = first; run < first + runs && !HasFatalFailure(); ++run) {
+    const uint64_t seed = SeedOf(stem(), run);
+    SCOPED_TRACE("run " + std::to_string(run) + ", seed " + std::to_string(seed));
+    Play(seed);
+  }
+}
+
+void Soak::Play(uint64_t seed) {
   std::string error;
-  auto script = app::ParseScript(shipped::ReadText(shipped::SolutionPath(stem())), Options().scriptFile, &error);
+  auto script = app::ParseScript(shipped::ReadText(shipped::SolutionPath(stem())), Options(seed).scriptFile, &error);
   ASSERT_TRUE(script) << error;
 
   // The tweens the persistent objects keep running once a level has gone, in a run without soak.
   int baseline = -1;
   {
-    app::HeadlessRunner runner(Options());
+    app::HeadlessRunner runner(Options(seed));
     ASSERT_TRUE(runner.Start(&error)) << error;
     ASSERT_TRUE(runner.Settle());
     baseline = TweensLeftAfterTheLevelIsGone(runner, nullptr);
   }
 
-  app::HeadlessRunner runner(Options());
+  app::HeadlessRunner runner(Options(seed));
   ASSERT_TRUE(runner.Start(&error)) << error;
   engine::Engine& e = runner.engine();
   int loads = 0;
   e.trace().AddListener([&loads](const engine::TraceEvent& ev) { loads += ev.type == "scene"; });
-  std::mt19937_64 rng(SeedOf(stem()));
+  std::mt19937_64 rng(seed);
   auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
 
   // Random play, beginning while the level is still dropping in.
-  const uint64_t end = e.time().frameCount() + kSoakFrames;
+  const uint64_t end = e.time().frameCount() + SoakFrames();
   while (e.time().frameCount() < end) {
     const int action = static_cast<int>(rng() % 100);
     std::vector<Guzik*> buttons = e.FindObjectsOfType<Guzik>();
