@@ -16,12 +16,13 @@
 #include "level/FloatingAnimation.h"
 #include "level/ParScript.h"
 #include "level/SteamWorksScript.h"
+#include "mechanics/rotator/RotatorBeam.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 
-// Rotator beams, edge-detection nodes and inner cubes are not part of this build: their lists
-// stay empty and their calls have nothing to reach.
+// Edge-detection nodes and inner cubes are not part of this build: their lists stay empty and
+// their calls have nothing to reach.
 
 namespace {
 
@@ -64,6 +65,7 @@ void SolutionManager::Awake() {
   e.audio().StopAllOfSoundGroup(AudioConfig::WORLD_BG_1);
   e.audio().StopAllOfSoundGroup(AudioConfig::WORLD_BG_2);
 
+  rotatorBeams = e.FindObjectsOfType<RotatorBeam>();
   pars = e.FindObjectsOfType<ParScript>();
   guziki = e.FindObjectsOfType<Guzik>();
 
@@ -278,11 +280,17 @@ void SolutionManager::UpdateGuziksVisibility() {
   for (Guzik* g : guziki) g->IsVisible();
 }
 
-void SolutionManager::UpdateRotatorBeams() {}
+void SolutionManager::UpdateRotatorBeams() {
+  for (RotatorBeam* b : rotatorBeams) b->UpdateBeam();
+}
 
-void SolutionManager::UpdateRotatorBeamParents() {}
+void SolutionManager::UpdateRotatorBeamParents() {
+  for (RotatorBeam* b : rotatorBeams) b->SetNewParent();
+}
 
-void SolutionManager::UpdateRotatorBeamsInUpdate(bool) {}
+void SolutionManager::UpdateRotatorBeamsInUpdate(bool state) {
+  for (RotatorBeam* b : rotatorBeams) b->isUdpateMovingBeam = state;
+}
 
 void SolutionManager::UpdateEdgeDetectionNodes() {}
 

@@ -17,6 +17,9 @@ void RegisterAnimationComponents(ComponentRegistry& registry);
 // The interface widgets, the overlay menu and its buttons.
 void RegisterUiComponents(ComponentRegistry& registry);
 
+// Rotators, their beams and the turn probe.
+void RegisterMechanicsComponents(ComponentRegistry& registry);
+
 void RegisterCoreEnums(ComponentRegistry& registry) {
   registry.Enum(EnumNameTable<EFeatureType>());
   registry.Enum(EnumNameTable<EGuzikType>());
@@ -34,6 +37,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterInputComponents(registry);
   RegisterLevelComponents(registry);
   RegisterFeatureComponents(registry);
+  RegisterMechanicsComponents(registry);
   RegisterUiComponents(registry);
 }
 
