@@ -91,6 +91,8 @@ std::unique_ptr<engine::Image> ArtLibrary::Paint(const std::string& name) {
   if (name == "button_base_triangle") return make(PaintButtonBase(n, true));
   if (name == "pressed_sprite") return make(PaintPressedGlow(n));
   if (name == "circle_soft" || name == "shadow") return make(PaintSoftCircle(n));
+  if (name == "rotator_90") return make(PaintRotatorSymbol(n, false));
+  if (name == "rotator_180") return make(PaintRotatorSymbol(n, true));
   if (auto s = shapes.find(name); s != shapes.end()) return make(PaintShapeSymbol(n, s->second));
   if (auto o = operators.find(name); o != operators.end()) return make(PaintMathOperator(n, o->second));
   if (auto i = icons.find(name); i != icons.end()) return make(PaintIcon(n, i->second));
@@ -159,7 +161,8 @@ std::vector<std::string> ArtLibrary::CommonSpriteNames() {
       "button_base",    "button_base_triangle", "pressed_sprite", "circle_soft", "shadow",          "shape_triangle",
       "shape_square",   "shape_circle",         "shape_empty",    "order_push",  "order_push_back", "math_plus",
       "math_minus",     "math_times",           "math_divide",    "math_equals", "icon_menu",       "icon_sound_on",
-      "icon_sound_off", "icon_music_on",        "icon_music_off", "icon_next",   "icon_previous"};
+      "icon_sound_off", "icon_music_on",        "icon_music_off", "icon_next",   "icon_previous",
+      "rotator_90",     "rotator_180"};
   for (int i = 1; i <= art::kMaxCountedMarks; ++i) {
     names.push_back("order_bar_" + std::to_string(i));
     names.push_back("order_circle_" + std::to_string(i));

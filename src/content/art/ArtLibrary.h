@@ -14,6 +14,7 @@
 //   button_arrow_<c>, button_arrow_double_<c>, button_arrow_start_<c>, button_arrow_double_start_<c>
 //                                            arrows pointing up; c = 1 solid, c = 2 outlined
 //   icon_menu, icon_sound_on, icon_sound_off, icon_music_on, icon_music_off, icon_next, icon_previous
+//   rotator_90, rotator_180                  the rotator's round arrow: a quarter and a half turn
 // <n> is written the plain way: optional '-', no leading zeros, no '+' ("order_bar_07" is unknown).
 // Every sprite is square, `SpriteSize()` pixels. All but the jigsaw halves are white, shape in
 // alpha, to be tinted; the jigsaw halves carry their colours.

@@ -50,6 +50,11 @@ std::vector<MaterialDef> MakeMaterials() {
       Box("colorro_flash", "FFB6B6", "FFD0D0", "E89A9A", "FFE4E4"),
       // The button body: a touch lighter than a white box on its top, so it stands out of the face.
       Box("Materials/Guzik", "EEF1F5", "FFFFFF", "D5DBE4", "FFFFFF"),
+      // Rotators: a teal disc that stands apart from the white buttons, its dark round arrow, and
+      // the beam's bright rod.
+      Box("Materials/Rotator", "38B2A4", "5CCFC1", "2A8F84", "A8EDE5"),
+      Flat("Materials/RotatorSymbol", "sprite", "12403B"),
+      Flat("Materials/RotatorBeam", "unlit", "8FF0E4"),
       // Connection lines: warm when the network closes, quiet grey while open.
       Flat("Materials/ConnectionLineCONNECTED", "unlit", "F9BD51"),
       Flat("Materials/ConnectionLineNOT_CONNECTED", "unlit", "9AA1AD"),
