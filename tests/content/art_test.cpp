@@ -343,7 +343,7 @@ TEST_F(ArtTest, IconsPairUpAsTheyShould) {
 TEST_F(ArtTest, RotatorArrowsPointTheWayThePartTurns) {
   // Seen from outside the face a part turns clockwise, so each arrow's head (wider than its stroke)
   // sits at the clockwise end of its arc: ink just outside the ring there and none at the tail.
-  auto inkAt = [](const ArtImage& img, float degrees, float radius) {
+  auto inkAt = [](const Image& img, float degrees, float radius) {
     float a = degrees * engine::kDeg2Rad;
     int x = static_cast<int>((1 + radius * std::cos(a)) * img.width / 2);
     int y = static_cast<int>((1 - radius * std::sin(a)) * img.height / 2);
@@ -355,7 +355,7 @@ TEST_F(ArtTest, RotatorArrowsPointTheWayThePartTurns) {
   };
   for (const Case& c : {Case{"rotator_90", {-144}, {96}}, Case{"rotator_180", {31, 211}, {161, 341}}}) {
     SCOPED_TRACE(c.sprite);
-    const ArtImage& img = Get(c.sprite);
+    const Image& img = Get(c.sprite);
     for (float h : c.heads) EXPECT_TRUE(inkAt(img, h, 0.74f)) << "head at " << h;
     for (float t : c.tails) {
       EXPECT_TRUE(inkAt(img, t, 0.56f)) << "stroke at " << t;

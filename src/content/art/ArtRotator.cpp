@@ -32,7 +32,7 @@ void ClockwiseArrow(ArtCanvas& c, float fromDeg, float toDeg) {
 
 }  // namespace
 
-ArtImage PaintRotatorSymbol(int size, bool halfTurn) {
+Image PaintRotatorSymbol(int size, bool halfTurn) {
   ArtCanvas c(size);
   if (halfTurn) {
     ClockwiseArrow(c, 165, 25);

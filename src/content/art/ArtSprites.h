@@ -52,6 +52,6 @@ Image PaintIcon(int size, Icon icon);
 
 // A round arrow going clockwise about a dot, as the part turns seen looking down onto the
 // rotator: one arrow for a quarter turn, two for a half turn.
-ArtImage PaintRotatorSymbol(int size, bool halfTurn);
+Image PaintRotatorSymbol(int size, bool halfTurn);
 
 }  // namespace art
