@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "features/connection/FeatureConnectionsLineManager.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "level/Camera_Manager.h"
 #include "level/ShadowScaleTween.h"
@@ -83,7 +84,7 @@ void FloatingAnimation::InMoveSimpleDone() {
   StartLoopAnimations();
   if (solution) solution->RecalculateParsPosition();
   if (solution) solution->TryDetachInnerCubesFromParent();
-  // FeatureConnectionsLineManager.UpdateConnectionLinesVisibility(): that kind is absent from this build.
+  if (FeatureConnectionsLineManager* lines = FeatureConnectionsLineManager::Get()) lines->UpdateConnectionLinesVisibility();
 }
 
 void FloatingAnimation::Float() {

@@ -1,5 +1,6 @@
 #include "level/LevelAnimator.h"
 
+#include "features/connection/FeatureConnectionsLineManager.h"
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
 #include "level/LevelAnimatorFinishPosition.h"
@@ -115,7 +116,7 @@ void LevelAnimator::InMoveDone(bool isLast) {
   if (solution) solution->UpdateGuziksVisibility();
   if (solution) solution->UpdateRotatorBeams();
   if (solution) solution->TryDetachInnerCubesFromParent();
-  // FeatureConnectionsLineManager.UpdateConnectionLinesVisibility(): that kind is absent from this build.
+  if (FeatureConnectionsLineManager* lines = FeatureConnectionsLineManager::Get()) lines->UpdateConnectionLinesVisibility();
   if (floating) floating->StartLoopAnimations();
 }
 

@@ -20,6 +20,9 @@ void RegisterUiComponents(ComponentRegistry& registry);
 // Rotators, their beams and the turn probe.
 void RegisterMechanicsComponents(ComponentRegistry& registry);
 
+// The connection-line manager, pieces, ends and their visual parts.
+void RegisterConnectionLineComponents(ComponentRegistry& registry);
+
 void RegisterCoreEnums(ComponentRegistry& registry) {
   registry.Enum(EnumNameTable<EFeatureType>());
   registry.Enum(EnumNameTable<EGuzikType>());
@@ -38,6 +41,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterLevelComponents(registry);
   RegisterFeatureComponents(registry);
   RegisterMechanicsComponents(registry);
+  RegisterConnectionLineComponents(registry);
   RegisterUiComponents(registry);
 }
 
