@@ -130,23 +130,26 @@ TEST(ShippedLevelAnimation, EveryLevelDropsInFloatsBlinksOutAndRisesAwayBeforeTh
       EXPECT_GT(Vector3::Distance(p.position, rest.boxes.at(id).position), 5) << "box " << id << " at the start";
     EXPECT_GT(turned, 20);
 
-    // Floats while it is played.
+    // Floats while it is played. A rotator carries boxes elsewhere; a box counts while it stands
+    // as it came in.
     EXPECT_TRUE(rest.floating);
     float rise = 0;
     for (size_t i = arrived; i < leaving; ++i)
-      for (const auto& [id, p] : samples[i].boxes) rise = std::max(rise, p.position.y - rest.boxes.at(id).position.y);
+      for (const auto& [id, p] : samples[i].boxes)
+        if (Quaternion::Angle(p.rotation, rest.boxes.at(id).rotation) < 1)
+          rise = std::max(rise, p.position.y - rest.boxes.at(id).position.y);
     EXPECT_GT(rise, 1e-4f);
     EXPECT_LE(rise, 0.15f + 1e-4f);
 
-    // Blinks out, then leaves: every box far from its place on the last frame before the reload,
-    // the shadow all but gone.
+    // Blinks out, then leaves: every box far from where it was played on the last frame before
+    // the reload, the shadow all but gone.
     ASSERT_FALSE(blinks.empty());
     EXPECT_GT(blinks.front(), rest.frame);
     EXPECT_LE(blinks.back(), samples[leaving].frame);
     const Sample& last = samples.back();
     EXPECT_EQ(last.frame, reload);
     for (const auto& [id, p] : last.boxes)
-      EXPECT_GT(Vector3::Distance(p.position, rest.boxes.at(id).position), 5) << "box " << id << " at the end";
+      EXPECT_GT(Vector3::Distance(p.position, samples[leaving].boxes.at(id).position), 5) << "box " << id << " at the end";
     EXPECT_LT(last.shadowScale, 0.2f * rest.shadowScale);
   }
 }

@@ -9,6 +9,7 @@
 #include "core/ColorConfig.h"
 #include "core/ColorHelper.h"
 #include "core/VectorKeeper.h"
+#include "features/connection/ConnectionLineNode.h"
 #include "input/Guzik.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "level/FloatingAnimation.h"
@@ -208,6 +209,21 @@ TEST_F(RotatorLevelTest, AtTheEndOfATurnButtonsTurnedIntoViewAreVisible) {
   FinishTurn(R("Main"));
   EXPECT_TRUE(under.isVisible);
   EXPECT_TRUE(on.isVisible);
+}
+
+TEST_F(RotatorLevelTest, AtTheEndOfATurnLineEndsCarriedOntoOthersJoinThem) {
+  Open();
+  ConnectionLineNode& carried = *Object("End C").GetComponent<ConnectionLineNode>();
+  ConnectionLineNode& fixed = *Object("End Fixed").GetComponent<ConnectionLineNode>();
+  ASSERT_EQ(carried.GetConnectedNode(), nullptr);
+  Rotator& r = R("Main");
+  r.OnClick();
+  Frames(20);
+  ASSERT_TRUE(r.IsRotating());
+  EXPECT_EQ(carried.GetConnectedNode(), nullptr);
+  FinishTurn(r);
+  EXPECT_EQ(carried.GetConnectedNode(), &fixed);
+  EXPECT_EQ(fixed.GetConnectedNode(), &carried);
 }
 
 TEST_F(RotatorLevelTest, HiddenInAClosedInnerCubeItIgnoresTapsThenGrowsBackInATenthOfASecond) {

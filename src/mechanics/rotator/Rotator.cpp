@@ -7,6 +7,7 @@
 #include "core/LayersAndTags.h"
 #include "core/MathHelper.h"
 #include "core/VectorKeeper.h"
+#include "features/connection/FeatureConnectionsLineManager.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
@@ -241,8 +242,8 @@ void Rotator::BlockBack(Quaternion newRotationCalculated) {
     solution->UpdateGuziksVisibility();
     solution->UpdateRotatorBeams();
   }
-  // 10. FeatureConnectionsLineManager::Get()->UpdateNodeConnections(): connection lines are
-  // absent from this build; their manager takes this call when it arrives.
+  // 10. Line ends may have been carried onto or off other ends.
+  if (FeatureConnectionsLineManager* lines = FeatureConnectionsLineManager::Get()) lines->UpdateNodeConnections();
 }
 
 // --- Authoring ---
