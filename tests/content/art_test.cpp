@@ -409,6 +409,7 @@ TEST(ArtMeshTest, MeshesAreUnitSizedClosedAndFaceOutwards) {
       {"Guzik Cube", RoundedCubeVolume(0.2), 0.02},
       {"trr", 0.6107, 0.01},  // Steiner: the inner wedge (legs 0.8) grown by the radius 0.1
       {"Cylinder", kPi / 4, 0.01},
+      {"Sphere", kPi / 6, 0.01},
       {"quad", 0.0, 0.0},
   };
   for (const MeshCase& c : cases) {
@@ -502,6 +503,15 @@ TEST(ArtMeshTest, RoundedBoxHasFlatFacesAndASoftRim) {
   EXPECT_LT(most, 0.25f) << "about half a cube";
   EXPECT_EQ(art.Mesh("sphere"), nullptr);
   EXPECT_EQ(art.Mesh("boxRound 1"), &box);
+}
+
+TEST(ArtMeshTest, SphereIsRoundWithRadialNormals) {
+  ArtLibrary art;
+  const MeshData& sphere = *art.Mesh("Sphere");
+  for (std::size_t i = 0; i < sphere.VertexCount(); ++i) {
+    EXPECT_NEAR(sphere.positions[i].Length(), 0.5f, 1e-5f) << "vertex " << i;
+    EXPECT_NEAR(Vector3::Distance(sphere.normals[i], sphere.positions[i] * 2.0f), 0.0f, 1e-4f) << "vertex " << i;
+  }
 }
 
 // ---- materials ----

@@ -152,6 +152,8 @@ const engine::MeshData* ArtLibrary::Mesh(const std::string& name) {
     mesh = make(art::MakeQuad(name));
   else if (name == "Cylinder")
     mesh = make(art::MakeCylinder(name, 32));
+  else if (name == "Sphere")
+    mesh = make(art::MakeSphere(name, 32, 16));
   if (!mesh) return nullptr;
   return meshes_.emplace(name, std::move(mesh)).first->second.get();
 }
@@ -178,5 +180,5 @@ std::vector<std::string> ArtLibrary::CommonSpriteNames() {
 }
 
 std::vector<std::string> ArtLibrary::MeshNames() {
-  return {"boxRound 1", "Guzik Cube", "trr", "cube", "quad", "Cylinder"};
+  return {"boxRound 1", "Guzik Cube", "trr", "cube", "quad", "Cylinder", "Sphere"};
 }

@@ -20,7 +20,8 @@
 // alpha, to be tinted; the jigsaw halves carry their colours.
 //
 // Mesh names: "boxRound 1" (the box), "Guzik Cube" (the button body, its X axis out of the face),
-// "trr" (the corner button's wedge), "cube" (sharp edges), "quad" (for sprites), "Cylinder".
+// "trr" (the corner button's wedge), "cube" (sharp edges), "quad" (for sprites), "Cylinder",
+// "Sphere" (radius 0.5; the ends of connection lines).
 #pragma once
 
 #include <map>

@@ -248,4 +248,27 @@ MeshData MakeCylinder(std::string name, int segments) {
   return b.Finish();
 }
 
+MeshData MakeSphere(std::string name, int segments, int rings) {
+  assert(segments >= 4 && segments % 4 == 0 && rings >= 2 && rings % 2 == 0 && "a sphere needs a full grid");
+  MeshBuilder b(std::move(name));
+  auto point = [&](int ring, int step) {
+    float polar = engine::kPi * static_cast<float>(ring) / static_cast<float>(rings);
+    float around = 2.0f * engine::kPi * static_cast<float>(step % segments) / static_cast<float>(segments);
+    // Exact poles, so the pole fans share one vertex and close.
+    float s = (ring == 0 || ring == rings) ? 0.0f : std::sin(polar);
+    float y = ring == 0 ? 1.0f : (ring == rings ? -1.0f : std::cos(polar));
+    return Vector3{s * std::cos(around), y, s * std::sin(around)};
+  };
+  for (int r = 0; r < rings; ++r) {
+    for (int i = 0; i < segments; ++i) {
+      Vector3 p[4] = {point(r, i), point(r, i + 1), point(r + 1, i + 1), point(r + 1, i)};
+      std::uint32_t v[4];
+      for (int k = 0; k < 4; ++k) v[k] = b.Vertex(p[k] * 0.5f, p[k]);
+      // At the poles two corners are one vertex and the quad's degenerate half is dropped.
+      b.Quad(v[0], v[1], v[2], v[3]);
+    }
+  }
+  return b.Finish();
+}
+
 }  // namespace art

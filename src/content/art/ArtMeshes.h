@@ -27,5 +27,8 @@ MeshData MakeWedge(std::string name, float radius, int arcSegments);
 MeshData MakeQuad(std::string name);
 // A closed cylinder along Y, radius 0.5, y from -0.5 to 0.5.
 MeshData MakeCylinder(std::string name, int segments);
+// A sphere of radius 0.5 with smooth normals: `segments` steps around Y (a multiple of 4, so it
+// spans -0.5..0.5 on every axis) and `rings` steps from pole to pole (even).
+MeshData MakeSphere(std::string name, int segments, int rings);
 
 }  // namespace art
