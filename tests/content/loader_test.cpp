@@ -16,11 +16,13 @@
 #include "content/registry/RegisterAll.h"
 #include "core/MathHelper.h"
 #include "core/VectorKeeper.h"
+#include "features/blackwhite/BoxScript.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/Ease.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ class TestGuzik : public engine::Component {
   engine::Camera* camera = nullptr;
   std::vector<engine::Handle<GameObject>> others;
   std::string mesh;
+  engine::Ease ease = engine::Ease::Linear;
 };
 
 const content::ComponentRegistry& TestRegistry() {
@@ -65,6 +68,7 @@ const content::ComponentRegistry& TestRegistry() {
         .Field("camera", &TestGuzik::camera)
         .Field("others", &TestGuzik::others)
         .Resource("mesh", &TestGuzik::mesh, content::ResourceKind::Mesh)
+        .Field("ease", &TestGuzik::ease)
         .Setter<float>("doubleSpeed", [](TestGuzik& g, const float& v) { g.speed = 2 * v; });
     return r;
   }();
@@ -167,6 +171,10 @@ TEST_F(LoaderTest, BadFilesGiveOneExactMessage) {
        "/objects/0/components/Guzik/speed: expected a number that fits a float, found the number 1e+300"},
       {"unknown enumeration value", R"({"objects": [{"components": {"Guzik": {"kind": "SHAEP"}}}]})",
        "/objects/0/components/Guzik/kind: unknown value \"SHAEP\" of field \"kind\" (did you mean \"SHAPE\"?)"},
+      {"unknown ease", R"({"objects": [{"components": {"Guzik": {"ease": "InOutBak"}}}]})",
+       "/objects/0/components/Guzik/ease: unknown value \"InOutBak\" of field \"ease\" (did you mean \"InOutBack\"?)"},
+      {"ease not a name", R"({"objects": [{"components": {"Guzik": {"ease": 3}}}]})",
+       "/objects/0/components/Guzik/ease: expected the name of a value, found the number 3"},
       {"bad colour", R"({"objects": [{"components": {"Guzik": {"tint": "#12345"}}}]})",
        "/objects/0/components/Guzik/tint: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found the string \"#12345\""},
       {"unknown mesh", R"({"objects": [{"components": {"Guzik": {"mesh": "boxround 1"}}}]})",
@@ -323,6 +331,56 @@ TEST_F(LoaderTest, GoodFileBuildsTheTreeWithFacesAndReferences) {
   auto* h = holder->GetComponent<TestGuzik>();
   EXPECT_EQ(h->target.get(), &box0);
   EXPECT_EQ(h->elements, r->Find("ButtonElements"));
+}
+
+TEST_F(LoaderTest, EaseFieldsTakeEveryEaseByItsName) {
+  const auto names = content::EaseNameTable();
+  ASSERT_EQ(names.size(), static_cast<size_t>(engine::Ease::InOutBounce) + 1);
+  std::string objects;
+  for (const auto& [name, ease] : names)
+    objects += std::string(objects.empty() ? "" : ", ") + R"({"components": {"Guzik": {"ease": ")" + name + "\"}}}";
+  std::string error;
+  auto scene = Parse("{\"objects\": [" + objects + "]}", &error);
+  ASSERT_TRUE(scene) << error;
+  engine::Engine e;
+  e.BeginBatch();
+  content::BuildScene(e.activeScene(), *scene);
+  e.EndBatch(nullptr, &e.activeScene());
+  const auto& roots = e.activeScene().roots();
+  ASSERT_EQ(roots.size(), names.size() + 1);  // after the level base's camera
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].first);
+    EXPECT_EQ(roots[i + 1]->GetComponent<TestGuzik>()->ease, names[i].second);
+    engine::Ease parsed{};
+    EXPECT_TRUE(engine::ParseEase(names[i].first, parsed));  // the engine's own name for it
+    EXPECT_EQ(parsed, names[i].second);
+  }
+}
+
+TEST_F(LoaderTest, EveryBoxCarriesItsBoxScriptWhiteOrBlack) {
+  std::string error;
+  auto library = content::LoadAssetLibrary(content::DefaultAssetRoot(), content::GameRegistry(), &error);
+  ASSERT_TRUE(library) << error;
+  auto scene = content::ParseSceneText(
+      R"({"objects": [{"box": [0, 0, 0]}, {"box": [1, 0, 0], "black": true}, {"box": [2, 0, 0], "black": false},
+                      {"prefab": "Prefabs/Box"}]})",
+      "boxes.json", content::SceneKind::Bootstrap, content::GameRegistry(), *library, &error);
+  ASSERT_TRUE(scene) << error;
+  engine::Engine e;
+  e.BeginBatch();
+  content::BuildScene(e.activeScene(), *scene);
+  e.EndBatch(nullptr, &e.activeScene());
+  const bool black[] = {false, true, false, false};
+  const auto& roots = e.activeScene().roots();
+  ASSERT_EQ(roots.size(), 4u);
+  for (size_t i = 0; i < roots.size(); ++i) {
+    SCOPED_TRACE("box " + std::to_string(i));
+    int scripts = 0;
+    for (const auto& c : roots[i]->components()) scripts += dynamic_cast<BoxScript*>(c.get()) != nullptr;
+    EXPECT_EQ(scripts, 1);
+    ASSERT_NE(roots[i]->GetComponent<BoxScript>(), nullptr);
+    EXPECT_EQ(roots[i]->GetComponent<BoxScript>()->IsBlack(), black[i]);
+  }
 }
 
 TEST_F(LoaderTest, HiddenFacesAndEveryTurnKeepTheFaceDirection) {

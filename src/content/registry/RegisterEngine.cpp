@@ -5,6 +5,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Ease.h"
 
 namespace content {
 
@@ -18,7 +19,18 @@ void SetMaterial(R& renderer, const std::string& path) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, engine::Ease>> EaseNameTable() {
+  std::vector<std::pair<std::string, engine::Ease>> table;
+  for (int i = 0; i <= static_cast<int>(engine::Ease::InOutBounce); ++i) {
+    auto ease = static_cast<engine::Ease>(i);
+    table.emplace_back(std::string(engine::EaseName(ease)), ease);
+  }
+  return table;
+}
+
 void RegisterEngineComponents(ComponentRegistry& registry) {
+  // Every field of type engine::Ease is written by the ease's name, "InOutBack".
+  registry.Enum(EaseNameTable());
   using engine::BoxCollider;
   using engine::Camera;
   using engine::MeshRenderer;
