@@ -40,11 +40,25 @@ std::vector<std::string> FaceNames() {
   return out;
 }
 
-engine::Quaternion FaceRotation(const Face& face, int turnDegrees) {
+std::optional<FaceMount> FindFaceMount(std::string_view name) {
+  if (name == "right") return FaceMount::Right;
+  if (name == "up") return FaceMount::Up;
+  return std::nullopt;
+}
+
+std::vector<std::string> FaceMountNames() { return {"right", "up"}; }
+
+engine::Quaternion FaceRotation(const Face& face, int turnDegrees, FaceMount mount) {
+  const float turn = static_cast<float>(turnDegrees);
+  if (mount == FaceMount::Up) {
+    // The same frame with its axes shifted by one (X->Z->Y->X), so the normal is up.
+    engine::Quaternion base = engine::Quaternion::LookRotation(face.up, face.normal);
+    return base * engine::Quaternion::AngleAxis(turn, engine::Vector3::Up());
+  }
   // LookRotation maps +Z to forward and +Y to up, so +X lands on up x forward = normal.
   engine::Vector3 forward = engine::Vector3::Cross(face.normal, face.up);
   engine::Quaternion base = engine::Quaternion::LookRotation(forward, face.up);
-  return base * engine::Quaternion::AngleAxis(static_cast<float>(turnDegrees), engine::Vector3::Right());
+  return base * engine::Quaternion::AngleAxis(turn, engine::Vector3::Right());
 }
 
 engine::Quaternion AssemblyRotation() {

@@ -35,9 +35,19 @@ struct Face {
 const Face* FindFace(std::string_view name);
 std::vector<std::string> FaceNames();
 
-// Rotation of an object on the face: local +X is the face normal, then a turn of
-// turnDegrees about that normal (clockwise as seen looking at the face).
-engine::Quaternion FaceRotation(const Face& face, int turnDegrees);
+// Which local axis of an object on a face points out of it. Buttons stand on their +X (its
+// X scale is their depth); pieces that turn or move about their own up stand on their +Y.
+enum class FaceMount { Right, Up };
+
+// The mount by its name in level files ("right", "up"); nullopt for an unknown name.
+std::optional<FaceMount> FindFaceMount(std::string_view name);
+std::vector<std::string> FaceMountNames();
+
+// Rotation of an object on the face, before the turn:
+//   Right: local +X is the face normal, +Y the face's up, +Z normal x up;
+//   Up:    local +Y is the face normal, +Z the face's up, +X normal x up.
+// Then a turn of turnDegrees about the normal (clockwise as seen looking at the face).
+engine::Quaternion FaceRotation(const Face& face, int turnDegrees, FaceMount mount = FaceMount::Right);
 
 // The standard orientation of an assembly root.
 engine::Quaternion AssemblyRotation();

@@ -17,7 +17,7 @@ namespace {
 
 const std::vector<std::string> kObjectKeys = {"name",  "id",   "tag",  "layer", "active", "position",
                                               "rotation", "scale", "components", "children", "prefab", "override",
-                                              "box",   "black", "face", "turn",  "assembly", "comment"};
+                                              "box",   "black", "face", "turn",  "mount", "assembly", "comment"};
 const std::vector<std::string> kPatchKeys = {"name",  "tag",        "layer",    "active", "position",
                                              "rotation", "scale", "components", "children", "comment"};
 const char* const kBoxTemplate = "Prefabs/Box";
@@ -368,6 +368,7 @@ void Parser::Overrides(ObjectDesc& top, const std::string& templatePath, const J
 void Parser::ApplyShortcuts(ObjectDesc& o, const Json& j, const std::string& ptr) {
   bool hasFace = j.contains("face");
   if (j.contains("turn") && !hasFace) Fail(PointerChild(ptr, "turn"), "\"turn\" needs \"face\"");
+  if (j.contains("mount") && !hasFace) Fail(PointerChild(ptr, "mount"), "\"mount\" needs \"face\"");
   if (hasFace) {
     if (j.contains("rotation"))
       Fail(PointerChild(ptr, "rotation"), "\"face\" sets the rotation; use \"turn\" to turn within the face");
@@ -382,9 +383,17 @@ void Parser::ApplyShortcuts(ObjectDesc& o, const Json& j, const std::string& ptr
       turn = Int(j["turn"], tptr, 0, 270, "a turn of 0, 90, 180 or 270");
       if (turn % 90 != 0) Fail(tptr, Expected("a turn of 0, 90, 180 or 270", Describe(j["turn"])));
     }
+    FaceMount mount = FaceMount::Right;
+    if (j.contains("mount")) {
+      std::string mptr = PointerChild(ptr, "mount");
+      std::string mountName = String(j["mount"], mptr, "a mount name");
+      auto found = FindFaceMount(mountName);
+      if (!found) Fail(mptr, "unknown mount " + Quote(mountName) + DidYouMean(mountName, FaceMountNames()));
+      mount = *found;
+    }
     // The object's own position is an offset from the centre of the face.
     o.position = face->normal * 0.5f + o.position;
-    o.rotation = FaceRotation(*face, turn);
+    o.rotation = FaceRotation(*face, turn, mount);
   }
   if (j.contains("assembly")) {
     std::string aptr = PointerChild(ptr, "assembly");

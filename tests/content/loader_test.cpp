@@ -201,6 +201,11 @@ TEST_F(LoaderTest, BadFilesGiveOneExactMessage) {
       {"turn not a quarter", R"({"objects": [{"face": "left", "turn": 45}]})",
        "/objects/0/turn: expected a turn of 0, 90, 180 or 270, found the number 45"},
       {"turn without face", R"({"objects": [{"turn": 90}]})", "/objects/0/turn: \"turn\" needs \"face\""},
+      {"mount without face", R"({"objects": [{"mount": "up"}]})", "/objects/0/mount: \"mount\" needs \"face\""},
+      {"unknown mount", R"({"objects": [{"face": "left", "mount": "upp"}]})",
+       "/objects/0/mount: unknown mount \"upp\" (did you mean \"up\"?)"},
+      {"mount with rotation", R"({"objects": [{"face": "left", "mount": "up", "rotation": [0, 90, 0]}]})",
+       "/objects/0/rotation: \"face\" sets the rotation; use \"turn\" to turn within the face"},
       {"face and rotation", R"({"objects": [{"face": "left", "rotation": [0, 0, 0]}]})",
        "/objects/0/rotation: \"face\" sets the rotation; use \"turn\" to turn within the face"},
       {"box off the grid", R"({"objects": [{"box": [0, 0.5, 0]}]})",
@@ -333,6 +338,38 @@ TEST_F(LoaderTest, GoodFileBuildsTheTreeWithFacesAndReferences) {
   EXPECT_EQ(h->elements, r->Find("ButtonElements"));
 }
 
+TEST_F(LoaderTest, MountedUpPiecesStandOnTheirUpAxisWithTheFaceRules) {
+  // A rotator-like piece on the left face: its up points out of the face, its position is the
+  // face centre plus an offset in the box's axes, and its children keep their own local placement.
+  std::string error;
+  auto scene = Parse(R"({"objects": [{"name": "Par", "assembly": true, "children": [
+    {"box": [0, 0, 0], "children": [
+      {"name": "Piece", "face": "left", "mount": "up", "turn": 90, "position": [0, 0.05, 0.1], "scale": [0.8, 0.2, 0.8],
+       "children": [{"name": "Cap", "position": [0, 0.5, 0]}]},
+      {"name": "Plain", "face": "bottom", "mount": "right"}]}]}]})",
+                     &error);
+  ASSERT_TRUE(scene) << error;
+  engine::Engine e;
+  e.BeginBatch();
+  content::BuildScene(e.activeScene(), *scene);
+  e.EndBatch(nullptr, &e.activeScene());
+  engine::Transform* piece = e.activeScene().roots()[1]->transform().Find("Box/Piece");
+  engine::Transform* plain = e.activeScene().roots()[1]->transform().Find("Box/Plain");
+  ASSERT_TRUE(piece && plain);
+  EXPECT_EQ(Rounded(piece->up()), Vector3(-0.7f, 0.5f, -0.5f));
+  EXPECT_TRUE(VectorKeeper::IsGuzikVisible(piece->up()));
+  EXPECT_EQ(piece->localPosition(), Vector3(0, 0.55f, 0.1f));
+  EXPECT_EQ(piece->localScale(), Vector3(0.8f, 0.2f, 0.8f));  // its Y scale is its depth
+  // Turned a quarter: its forward is the face's up (box +Z) turned to box +Y x +Z = +X.
+  EXPECT_EQ(Rounded(piece->parent()->rotation().Inverse() * piece->forward()), Vector3(1, 0, 0));
+  engine::Transform* cap = piece->Find("Cap");
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(cap->localPosition(), Vector3(0, 0.5f, 0));
+  EXPECT_EQ(Rounded(cap->position() - piece->position()), Rounded(piece->up() * 0.1f));  // 0.5 of a 0.2 depth
+  // "right" is the buttons' mount, the one "face" uses alone.
+  EXPECT_EQ(Rounded(plain->right()), Vector3(0, -0.7f, -0.7f));
+}
+
 TEST_F(LoaderTest, EaseFieldsTakeEveryEaseByItsName) {
   const auto names = content::EaseNameTable();
   ASSERT_EQ(names.size(), static_cast<size_t>(engine::Ease::InOutBounce) + 1);
@@ -398,17 +435,25 @@ TEST_F(LoaderTest, HiddenFacesAndEveryTurnKeepTheFaceDirection) {
       {"back-right", {0.7f, -0.5f, 0.5f}, false}, {"back-top", {0, 0.7f, 0.7f}, false},
   };
   for (const auto& f : faces)
-    for (int turn : {0, 90, 180, 270}) {
-      SCOPED_TRACE(std::string(f.face) + " turn " + std::to_string(turn));
-      GameObject& o = e.activeScene().CreateObject("o", &par.transform());
-      o.transform().SetLocalRotation(content::FaceRotation(*content::FindFace(f.face), turn));
-      EXPECT_EQ(Rounded(o.transform().right()), f.expected);
-      EXPECT_EQ(VectorKeeper::IsGuzikVisible(o.transform().right()), f.visible);
-      // Turning within the face moves the object's up about the normal.
-      Vector3 up0 = par.transform().rotation() * content::FindFace(f.face)->up;
-      float cosTurn = Vector3::Dot(o.transform().up(), up0);
-      EXPECT_NEAR(cosTurn, std::cos(turn * engine::kDeg2Rad), 1e-5f);
-    }
+    for (content::FaceMount mount : {content::FaceMount::Right, content::FaceMount::Up})
+      for (int turn : {0, 90, 180, 270}) {
+        bool up = mount == content::FaceMount::Up;
+        SCOPED_TRACE(std::string(f.face) + (up ? " mounted up" : "") + " turn " + std::to_string(turn));
+        GameObject& o = e.activeScene().CreateObject("o", &par.transform());
+        const content::Face& face = *content::FindFace(f.face);
+        o.transform().SetLocalRotation(content::FaceRotation(face, turn, mount));
+        const engine::Transform& t = o.transform();
+        Vector3 out = up ? t.up() : t.right();
+        EXPECT_EQ(Rounded(out), f.expected);
+        EXPECT_EQ(VectorKeeper::IsGuzikVisible(out), f.visible);
+        // Turning within the face moves the in-face axis (a button's up, a mounted piece's
+        // forward) from the face's up clockwise, as seen looking at the face, towards normal x up.
+        Vector3 n = par.transform().rotation() * face.normal;
+        Vector3 up0 = par.transform().rotation() * face.up;
+        float a = turn * engine::kDeg2Rad;
+        Vector3 expected = up0 * std::cos(a) + Vector3::Cross(n, up0) * std::sin(a);
+        EXPECT_LT(Vector3::Distance(up ? t.forward() : t.up(), expected), 1e-5f);
+      }
 }
 
 TEST_F(LoaderTest, PrefabOverridesAndExtraChildrenApply) {
