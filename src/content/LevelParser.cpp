@@ -8,8 +8,10 @@
 #include <map>
 
 #include "content/ContentError.h"
+#include "content/EdgeNodes.h"
 #include "content/FacePlacement.h"
 #include "content/ResourcePath.h"
+#include "core/LayersAndTags.h"
 
 namespace content {
 
@@ -17,7 +19,8 @@ namespace {
 
 const std::vector<std::string> kObjectKeys = {"name",  "id",   "tag",  "layer", "active", "position",
                                               "rotation", "scale", "components", "children", "prefab", "override",
-                                              "box",   "black", "face", "turn",  "mount", "assembly", "comment"};
+                                              "box",   "black", "face", "turn",  "mount", "assembly", "edgeNodes",
+                                              "comment"};
 const std::vector<std::string> kPatchKeys = {"name",  "tag",        "layer",    "active", "position",
                                              "rotation", "scale", "components", "children", "comment"};
 const char* const kBoxTemplate = "Prefabs/Box";
@@ -181,6 +184,7 @@ class Parser {
   void Overrides(ObjectDesc& top, const std::string& templatePath, const Json& j, const std::string& ptr, int depth);
   ObjectDesc Instance(const std::string& path, const std::string& ptr);
   void ApplyShortcuts(ObjectDesc& o, const Json& j, const std::string& ptr);
+  void AddEdgeNodes(ObjectDesc& o, const std::string& ptr);
   void SetField(ComponentDesc& c, const FieldInfo& f, FieldData value);
   ComponentDesc& ComponentOf(ObjectDesc& o, const ComponentType& type);
 
@@ -406,6 +410,17 @@ void Parser::ApplyShortcuts(ObjectDesc& o, const Json& j, const std::string& ptr
   }
 }
 
+// Every box in the tree gets its twelve edge nodes once, however many flags cover it.
+void Parser::AddEdgeNodes(ObjectDesc& top, const std::string& ptr) {
+  std::vector<ObjectDesc> nodes = MakeEdgeNodes(registry_, file_, ptr);
+  ForEachObject(top, [&](ObjectDesc& o) {
+    if (o.tag != LayersAndTags::Tag::BOX) return;
+    for (const ObjectDesc& c : o.children)
+      if (c.tag == LayersAndTags::Tag::EDGE_DETECTOR_NODE && c.name == nodes.front().name) return;
+    o.children.insert(o.children.end(), nodes.begin(), nodes.end());
+  });
+}
+
 ObjectDesc Parser::Object(const Json& j, const std::string& ptr, int depth) {
   ExpectObject(j, ptr, "an object");
   CheckKeys(j, ptr, kObjectKeys, "an object");
@@ -455,6 +470,10 @@ ObjectDesc Parser::Object(const Json& j, const std::string& ptr, int depth) {
       o.black = black;
   }
   ApplyShortcuts(o, j, ptr);
+  if (j.contains("edgeNodes")) {
+    std::string eptr = PointerChild(ptr, "edgeNodes");
+    if (Bool(j["edgeNodes"], eptr)) AddEdgeNodes(o, eptr);
+  }
   return o;
 }
 

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/ContentError.h"
 #include "content/ContentLoader.h"
+#include "content/EdgeNodes.h"
 #include "content/FacePlacement.h"
 #include "content/ResourcePath.h"
 #include "content/SceneBuilder.h"
@@ -19,6 +23,7 @@
 #include "features/blackwhite/BoxScript.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -50,6 +55,9 @@ class TestGuzik : public engine::Component {
   engine::Ease ease = engine::Ease::Linear;
 };
 
+// Stands in for the arrow feature's edge node.
+class TestEdgeNode : public engine::Component {};
+
 const content::ComponentRegistry& TestRegistry() {
   static const content::ComponentRegistry registry = [] {
     content::ComponentRegistry r;
@@ -70,6 +78,7 @@ const content::ComponentRegistry& TestRegistry() {
         .Resource("mesh", &TestGuzik::mesh, content::ResourceKind::Mesh)
         .Field("ease", &TestGuzik::ease)
         .Setter<float>("doubleSpeed", [](TestGuzik& g, const float& v) { g.speed = 2 * v; });
+    r.Register<TestEdgeNode>("EdgeDetectorNode");
     return r;
   }();
   return registry;
@@ -201,6 +210,8 @@ TEST_F(LoaderTest, BadFilesGiveOneExactMessage) {
       {"turn not a quarter", R"({"objects": [{"face": "left", "turn": 45}]})",
        "/objects/0/turn: expected a turn of 0, 90, 180 or 270, found the number 45"},
       {"turn without face", R"({"objects": [{"turn": 90}]})", "/objects/0/turn: \"turn\" needs \"face\""},
+      {"edge nodes not a flag", R"({"objects": [{"edgeNodes": "yes"}]})",
+       "/objects/0/edgeNodes: expected true or false, found the string \"yes\""},
       {"mount without face", R"({"objects": [{"mount": "up"}]})", "/objects/0/mount: \"mount\" needs \"face\""},
       {"unknown mount", R"({"objects": [{"face": "left", "mount": "upp"}]})",
        "/objects/0/mount: unknown mount \"upp\" (did you mean \"up\"?)"},
@@ -368,6 +379,114 @@ TEST_F(LoaderTest, MountedUpPiecesStandOnTheirUpAxisWithTheFaceRules) {
   EXPECT_EQ(Rounded(cap->position() - piece->position()), Rounded(piece->up() * 0.1f));  // 0.5 of a 0.2 depth
   // "right" is the buttons' mount, the one "face" uses alone.
   EXPECT_EQ(Rounded(plain->right()), Vector3(0, -0.7f, -0.7f));
+}
+
+// Builds a level and returns the engine holding it.
+std::unique_ptr<engine::Engine> BuildLevel(const content::SceneDesc& scene) {
+  auto e = std::make_unique<engine::Engine>();
+  e->BeginBatch();
+  content::BuildScene(e->activeScene(), scene);
+  e->EndBatch(nullptr, &e->activeScene());
+  return e;
+}
+
+TEST_F(LoaderTest, EdgeNodesGoOnEveryBoxUnderTheFlagOnce) {
+  std::string error;
+  auto scene = Parse(R"({"objects": [
+    {"name": "Par", "assembly": true, "edgeNodes": true, "children": [
+      {"box": [0, 0, 0], "children": [{"prefab": "Prefabs/Button", "face": "right"}]},
+      {"name": "Group", "edgeNodes": true, "children": [{"box": [1, 0, 0], "edgeNodes": true}]},
+      {"prefab": "Prefabs/Box", "position": [0, 1, 0]}]},
+    {"name": "Other", "assembly": true, "children": [{"box": [5, 0, 0]}]},
+    {"name": "Off", "edgeNodes": false, "children": [{"box": [9, 0, 0]}]}]})",
+                     &error);
+  ASSERT_TRUE(scene) << error;
+  auto e = BuildLevel(*scene);
+  std::vector<GameObject*> boxes;
+  for (GameObject* o : e->activeScene().ObjectsInHierarchyOrder())
+    if (o->CompareTag("Box")) boxes.push_back(o);
+  ASSERT_EQ(boxes.size(), 5u);
+  const size_t expected[] = {12, 12, 12, 0, 0};
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    SCOPED_TRACE("box " + std::to_string(b));
+    std::vector<engine::Transform*> nodes;
+    for (int i = 0; i < boxes[b]->transform().childCount(); ++i)
+      if (boxes[b]->transform().GetChild(i)->gameObject().CompareTag("EdgeDetectorNode"))
+        nodes.push_back(boxes[b]->transform().GetChild(i));
+    ASSERT_EQ(nodes.size(), expected[b]);
+    for (engine::Transform* n : nodes) {
+      GameObject& node = n->gameObject();
+      EXPECT_EQ(node.layer(), "EdgeDetectorNode");
+      ASSERT_EQ(node.components().size(), 2u);
+      auto* collider = dynamic_cast<engine::BoxCollider*>(node.components()[0].get());
+      ASSERT_NE(collider, nullptr);
+      EXPECT_EQ(collider->size, Vector3(content::kEdgeNodeThickness, content::kEdgeNodeThickness, content::kEdgeNodeLength));
+      EXPECT_NE(dynamic_cast<TestEdgeNode*>(node.components()[1].get()), nullptr);
+      // Off the middle of an edge: two box axes at 0.5 + offset, the one along the edge at 0;
+      // its own +Z runs along that edge and its +Y points out between the two faces.
+      Vector3 p = n->localPosition();
+      int onEdge = 0, along = -1;
+      for (int k = 0; k < 3; ++k) {
+        if (std::fabs(std::fabs(p[k]) - (0.5f + content::kEdgeNodeOffset)) < 1e-6f) ++onEdge;
+        if (p[k] == 0) along = k;
+      }
+      EXPECT_EQ(onEdge, 2) << node.name();
+      ASSERT_GE(along, 0) << node.name();
+      Vector3 forward = n->localRotation() * Vector3::Forward();
+      EXPECT_NEAR(std::fabs(forward[along]), 1.0f, 1e-5f) << node.name();
+      EXPECT_NEAR(Vector3::Dot(n->localRotation() * Vector3::Up(), p.Normalized()), 1.0f, 1e-5f) << node.name();
+    }
+  }
+  EXPECT_NE(boxes[0]->transform().Find("EdgeDetectorNode -Y+Z"), nullptr);
+  // The nodes come after the box's own children.
+  EXPECT_EQ(boxes[0]->transform().GetChild(0)->gameObject().name(), "Guzik");
+}
+
+TEST_F(LoaderTest, EdgeNodesMeetOnlyTheNodesOfBoxesBesideThem) {
+  // An L of boxes with one box on a diagonal of each kind: the nodes of an edge are taken (another
+  // node in a query box twice their size) exactly when a box stands beside one of the two faces
+  // that meet there; a box that only touches the edge line or a corner takes none.
+  const std::vector<std::array<int, 3>> grid = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 2, 1}, {-1, -1, 0}, {-1, 1, -1}};
+  std::string boxes;
+  for (const auto& g : grid)
+    boxes += std::string(boxes.empty() ? "" : ", ") + "{\"box\": [" + std::to_string(g[0]) + ", " +
+             std::to_string(g[1]) + ", " + std::to_string(g[2]) + "]}";
+  std::string error;
+  auto scene = Parse(R"({"objects": [{"name": "Par", "assembly": true, "edgeNodes": true, "children": [)" + boxes +
+                         "]}]}",
+                     &error);
+  ASSERT_TRUE(scene) << error;
+  auto e = BuildLevel(*scene);
+  auto has = [&](std::array<int, 3> g) { return std::find(grid.begin(), grid.end(), g) != grid.end(); };
+  const engine::LayerMask nodesOnly = engine::LayerMask::Of({"EdgeDetectorNode"});
+  int taken = 0, checked = 0;
+  for (GameObject* o : e->activeScene().ObjectsInHierarchyOrder()) {
+    if (!o->CompareTag("EdgeDetectorNode")) continue;
+    engine::Transform& t = o->transform();
+    std::array<int, 3> box, beside1 = {}, beside2 = {};
+    Vector3 boxPos = t.parent()->localPosition(), p = t.localPosition();
+    int faces = 0;
+    for (int k = 0; k < 3; ++k) {
+      box[k] = static_cast<int>(std::lround(boxPos[k]));
+      beside1[k] = beside2[k] = box[k];
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (p[k] == 0) continue;
+      (faces++ == 0 ? beside1 : beside2)[k] += p[k] > 0 ? 1 : -1;
+    }
+    bool expectTaken = has(beside1) || has(beside2);
+    const auto* collider = o->GetComponent<engine::BoxCollider>();
+    bool found = false;
+    for (engine::BoxCollider* c : e->physics().OverlapBox(t.position(), collider->size, t.rotation(), nodesOnly))
+      if (&c->gameObject() != o && c->gameObject().CompareTag("EdgeDetectorNode")) found = true;
+    EXPECT_EQ(found, expectTaken) << t.parent()->gameObject().name() << " at " << box[0] << "," << box[1] << ","
+                                  << box[2] << ": " << o->name();
+    taken += found;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 12 * static_cast<int>(grid.size()));
+  // Two shared faces, four edges each, on both sides; the middle box's edge between them once.
+  EXPECT_EQ(taken, 15);
 }
 
 TEST_F(LoaderTest, EaseFieldsTakeEveryEaseByItsName) {
