@@ -1,5 +1,6 @@
 // Level files: strict errors, the tree they build, face placement, prefabs, all or nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -108,8 +109,10 @@ Vector3 Rounded(Vector3 v) { return {MathHelper::Round(v.x, 1), MathHelper::Roun
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs from other checkouts on the same machine out of each other's way.
     dir_ = fs::path(::testing::TempDir()) /
-           ("loader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("loader_" + std::to_string(getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
