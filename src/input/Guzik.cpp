@@ -6,6 +6,7 @@
 #include "core/LayersAndTags.h"
 #include "core/MathHelper.h"
 #include "core/VectorKeeper.h"
+#include "features/arrow/GuzikArrow.h"
 #include "features/blackwhite/BoxScript.h"
 #include "input/GuzikTouchBlock.h"
 #include "input/IGuzikFeature.h"
@@ -233,7 +234,8 @@ void Guzik::BlinkLevelFinish(float delay, engine::Color color, bool withSound) {
 void Guzik::DeactivateInInnerCube() {
   isHiddenInInnerCube = true;
   transform().SetLocalScale(Vector3::Zero());
-  // An arrow button would also hide its arrow here; that kind is absent from this build.
+  if (featureType == EFeatureType::ARROW)
+    if (auto* arrow = dynamic_cast<GuzikArrow*>(guzikFeature)) arrow->DisableArrowInInnerCube();
 }
 
 void Guzik::ActivateInInnerCube() {
@@ -244,7 +246,8 @@ void Guzik::ActivateInInnerCube() {
   } else {
     engine().tweens().ScaleLocal(transform(), activeInInnerCubeScale, kSlideSeconds);
   }
-  // An arrow button would also show its arrow here; that kind is absent from this build.
+  if (featureType == EFeatureType::ARROW)
+    if (auto* arrow = dynamic_cast<GuzikArrow*>(guzikFeature)) arrow->EnableArrowInInnerCube();
 }
 
 // --- Touch block ---

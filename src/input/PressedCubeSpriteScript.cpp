@@ -8,6 +8,7 @@
 #include "core/ColorConfig.h"
 #include "core/ColorHelper.h"
 #include "core/MathHelper.h"
+#include "features/arrow/LastTouchedArrow.h"
 #include "input/Guzik.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
@@ -53,7 +54,8 @@ void PressedCubeSpriteScript::Awake() {
   transform().SetLocalPosition({kNormalX, p.y, p.z});
   guzik = gameObject().GetComponentInParent<Guzik>();
   sprite = gameObject().GetComponent<engine::SpriteRenderer>();
-  // lastTouchedArrow stays none: LastTouchedArrow is absent from this build.
+  if (engine::Transform* button = transform().parent())
+    lastTouchedArrow = button->gameObject().GetComponentInChildren<LastTouchedArrow>(true);
   if (sprite) {
     sprite->color.a = 0;
     // Its own material, so that colour tweens recolour this sprite only.
@@ -174,24 +176,26 @@ void PressedCubeSpriteScript::UpdateWallColor() {
     if (!isSpriteChangeLocked) ColorTo(colorLightWall, 0);
     currentColor = colorLightWall;
     currentArrowColor = colorArrowLight;
-    // lastTouchedArrow.SetColorToLightWall(0) would go here: LastTouchedArrow is absent from this build.
+    if (lastTouchedArrow) lastTouchedArrow->SetColorToLightWall(0);
   } else {
     if (!isSpriteChangeLocked) ColorTo(colorNormalWall, 0);
     currentColor = colorNormalWall;
     currentArrowColor = colorArrowNormal;
-    // lastTouchedArrow.SetColorToNormalWall(0) would go here: LastTouchedArrow is absent from this build.
+    if (lastTouchedArrow) lastTouchedArrow->SetColorToNormalWall(0);
   }
   lastForwardPosition = forward;
 }
 
 void PressedCubeSpriteScript::UpdateWallColorOnRotation(Vector3 newForwardFromTester, Vector3 lastForwardFromTester) {
   if (!SameDirection(lastForwardPosition, lastForwardFromTester)) return;
-  // The marker would take the new wall's colour here too (SetColorTo...Wall(0.15)):
-  // LastTouchedArrow is absent from this build.
-  if (IsOnRightWall(newForwardFromTester))
+  // The marker takes the new wall's colour too, with the same delay.
+  if (IsOnRightWall(newForwardFromTester)) {
     ToLightWall(kRotationColorDelay);
-  else
+    if (lastTouchedArrow) lastTouchedArrow->SetColorToLightWall(kRotationColorDelay);
+  } else {
+    if (lastTouchedArrow) lastTouchedArrow->SetColorToNormalWall(kRotationColorDelay);
     ToNormalWall(kRotationColorDelay);
+  }
 }
 
 void PressedCubeSpriteScript::ToLightWall(float delay) {

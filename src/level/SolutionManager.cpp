@@ -16,13 +16,14 @@
 #include "level/FloatingAnimation.h"
 #include "level/ParScript.h"
 #include "level/SteamWorksScript.h"
+#include "mechanics/edge/EdgeDetectorNode.h"
 #include "mechanics/rotator/RotatorBeam.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 
-// Edge-detection nodes and inner cubes are not part of this build: their lists stay empty and
-// their calls have nothing to reach.
+// Inner cubes are not part of this build: their list stays empty and its calls have nothing
+// to reach.
 
 namespace {
 
@@ -68,6 +69,7 @@ void SolutionManager::Awake() {
   rotatorBeams = e.FindObjectsOfType<RotatorBeam>();
   pars = e.FindObjectsOfType<ParScript>();
   guziki = e.FindObjectsOfType<Guzik>();
+  edgeDetectorNodes = e.FindObjectsOfType<EdgeDetectorNode>();
 
   CollectFeatureRules();
 }
@@ -292,7 +294,9 @@ void SolutionManager::UpdateRotatorBeamsInUpdate(bool state) {
   for (RotatorBeam* b : rotatorBeams) b->isUdpateMovingBeam = state;
 }
 
-void SolutionManager::UpdateEdgeDetectionNodes() {}
+void SolutionManager::UpdateEdgeDetectionNodes() {
+  for (EdgeDetectorNode* node : edgeDetectorNodes) node->CheckIsFree();
+}
 
 void SolutionManager::TryDetachInnerCubesFromParent() {}
 

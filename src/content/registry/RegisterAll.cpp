@@ -14,6 +14,9 @@ void RegisterFeatureRules(ComponentRegistry& registry);
 // The pressed-state sprite and the level in/out animation.
 void RegisterAnimationComponents(ComponentRegistry& registry);
 
+// Edge nodes and the ray-cast points of arrow buttons.
+void RegisterEdgeDetectionComponents(ComponentRegistry& registry);
+
 // The interface widgets, the overlay menu and its buttons.
 void RegisterUiComponents(ComponentRegistry& registry);
 
@@ -42,6 +45,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterFeatureComponents(registry);
   RegisterMechanicsComponents(registry);
   RegisterConnectionLineComponents(registry);
+  RegisterEdgeDetectionComponents(registry);
   RegisterUiComponents(registry);
 }
 

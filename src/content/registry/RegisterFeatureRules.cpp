@@ -1,4 +1,8 @@
 #include "content/registry/RegisterAll.h"
+#include "core/EnumNames.h"
+#include "features/arrow/FeatureArrowManager.h"
+#include "features/arrow/GuzikArrow.h"
+#include "features/arrow/LastTouchedArrow.h"
 #include "features/jigsaw/FeatureJigsawManager.h"
 #include "features/jigsaw/GuzikJigsaw.h"
 #include "features/math/FeatureMathManager.h"
@@ -14,6 +18,7 @@ void RegisterFeatureRules(ComponentRegistry& registry) {
   registry.Register<FratureOrderManager>("FratureOrderManager");
   registry.Register<FeatureMathManager>("FeatureMathManager");
   registry.Register<FeatureJigsawManager>("FeatureJigsawManager");
+  registry.Register<FeatureArrowManager>("FeatureArrowManager");
 
   registry.Register<GuzikOrder>("GuzikOrder").Field("orderType", &GuzikOrder::orderType).Field("order", &GuzikOrder::order);
   registry.Register<GuzikMath>("GuzikMath")
@@ -22,6 +27,11 @@ void RegisterFeatureRules(ComponentRegistry& registry) {
              {{"Plus", Sign::Plus}, {"Minus", Sign::Minus}, {"Equals", Sign::Equals}, {"Number", Sign::Number},
               {"None", Sign::None}});
   registry.Register<GuzikJigsaw>("GuzikJigsaw").Field("type", &GuzikJigsaw::type);
+  registry.Register<GuzikArrow>("GuzikArrow")
+      .Field("arrowType", &GuzikArrow::arrowType, EnumNameTable<EGuzikArrowType>())
+      .Field("skip", &GuzikArrow::skip)
+      .Field("isStartingArrow", &GuzikArrow::isStartingArrow);
+  registry.Register<LastTouchedArrow>("LastTouchedArrow");
 }
 
 }  // namespace content

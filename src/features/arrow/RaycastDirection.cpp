@@ -1,0 +1,3 @@
+#include "features/arrow/RaycastDirection.h"
+
+// An enumeration only: the path search turns its values into axes.

@@ -1,0 +1,3 @@
+#include "mechanics/edge/EdgeDetector.h"
+
+// A marker has no behaviour.
