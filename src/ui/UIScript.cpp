@@ -3,6 +3,7 @@
 #include "core/AudioConfig.h"
 #include "platform/Engine.h"
 #include "ui/ExitButton.h"
+#include "ui/LevelNumberText.h"
 #include "ui/MenuButton.h"
 #include "ui/MuteButton.h"
 #include "ui/MuteButtonMusic.h"
@@ -26,6 +27,7 @@ void UIScript::ToggleMenu() {
     if (NextLevelButton* b = nextLevelButton.get()) b->FadeOut();
     if (PreviousLevelButton* b = previousLevelButton.get()) b->FadeOut();
     if (ExitButton* b = exitButton.get()) b->FadeOut();
+    if (LevelNumberText* t = levelNumberText.get()) t->FadeOut();
     if (MenuButton* b = menuButton.get()) b->FadeIn();
   } else {
     if (MuteButton* b = muteButton.get()) b->FadeIn();
@@ -35,6 +37,7 @@ void UIScript::ToggleMenu() {
     if (NextLevelButton* b = nextLevelButton.get()) b->FadeIn();
     if (PreviousLevelButton* b = previousLevelButton.get()) b->FadeIn();
     if (ExitButton* b = exitButton.get()) b->FadeIn();
+    if (LevelNumberText* t = levelNumberText.get()) t->FadeIn();
     if (MenuButton* b = menuButton.get()) b->FadeOut();
   }
 }

@@ -13,6 +13,7 @@ class MenuButton;
 class ExitButton;
 class fullLink;
 class vendraLink;
+class LevelNumberText;
 
 class UIScript : public engine::Component {
  public:
@@ -25,6 +26,8 @@ class UIScript : public engine::Component {
   engine::Handle<MenuButton> menuButton;
   engine::Handle<MuteButtonMusic> muteButtonMusic;
   engine::Handle<ExitButton> exitButton;
+  // The level's number and the count, shown while the menu is open.
+  engine::Handle<LevelNumberText> levelNumberText;
   bool isVendragames = false;
   bool isMenuVisible = false;
 

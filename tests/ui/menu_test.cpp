@@ -9,6 +9,8 @@
 #include "core/PrefsConfig.h"
 #include "input/Guzik.h"
 #include "platform/services/Application.h"
+#include "platform/widgets/UiWidgets.h"
+#include "ui/LevelNumberText.h"
 #include "ui/overlay_fixture.h"
 
 namespace {
@@ -221,6 +223,31 @@ TEST_F(OverlayTest, TheOverlayOutlivesLevelLoads) {
   EXPECT_EQ(e().FindObjectsOfType<UIScript>().size(), 1u);
   Click("MenuButton");
   EXPECT_FALSE(Menu().IsMenuOpened());
+}
+
+// Where am I: the open menu shows the level's number and the count, and keeps it right when the
+// level changes under the open menu; closed, it shows nothing.
+TEST_F(OverlayTest, TheOpenMenuShowsTheLevelNumberAndTheCount) {
+  EXPECT_EQ(LevelNumberText::Caption(7, 41), "7 / 40");
+  EXPECT_EQ(LevelNumberText::Caption(0, 41), "");
+  Launch(3);
+  Arrive();
+  engine::GameObject* number = runner->FindObject("LevelNumber");
+  ASSERT_NE(number, nullptr);
+  engine::UiText* text = number->GetComponent<engine::UiText>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->color.a, 0);
+  Click("MenuButton");
+  Fades();
+  EXPECT_EQ(text->text, "1 / 3");
+  EXPECT_EQ(text->color.a, 1);
+  e().LoadScene(2);
+  runner->Frame();
+  ASSERT_TRUE(runner->Settle());
+  EXPECT_EQ(text->text, "2 / 3");
+  Click("MenuButton");
+  Fades();
+  EXPECT_EQ(text->color.a, 0);
 }
 
 TEST_F(OverlayTest, TheUiStepNeedsAShownWidget) {

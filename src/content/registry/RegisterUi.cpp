@@ -10,6 +10,7 @@
 #include "ui/FrameRate.h"
 #include "ui/GuzikLetterOtherScript.h"
 #include "ui/InnerImageScript.h"
+#include "ui/LevelNumberText.h"
 #include "ui/MenuButton.h"
 #include "ui/MuteButton.h"
 #include "ui/MuteButtonMusic.h"
@@ -165,7 +166,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("menuButton", &UIScript::menuButton)
       .Field("muteButtonMusic", &UIScript::muteButtonMusic)
       .Field("exitButton", &UIScript::exitButton)
+      .Field("levelNumberText", &UIScript::levelNumberText)
       .Field("isVendragames", &UIScript::isVendragames);
+  registry.Register<LevelNumberText>("LevelNumberText");
   registry.Register<InnerImageScript>("InnerImageScript");
   registry.Register<MenuButton>("MenuButton");
   registry.Register<MuteButton>("MuteButton");
