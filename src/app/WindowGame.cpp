@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 #include "app/HeadlessRunner.h"
 
@@ -27,6 +28,9 @@
 namespace app {
 
 bool ParseWindowArgs(const std::vector<std::string>& args, WindowArgs* out, std::string* error) {
+  static const std::set<std::string> kRunnerOnly = {"--build",  "--level",  "--script", "--trace",     "--prefs",
+                                                    "--seed",   "--screen", "--frames", "--screenshot", "--at",
+                                                    "--keep-going"};
   WindowArgs a;
   for (const std::string& arg : args) {
     if (arg == "--windowed") {
@@ -35,6 +39,10 @@ bool ParseWindowArgs(const std::vector<std::string>& args, WindowArgs* out, std:
       a.fullscreen = true;
     } else if (arg == "--demo") {
       a.demo = true;
+    } else if (kRunnerOnly.count(arg)) {
+      // The window game always plays the shipped build from the stored level.
+      if (error) *error = arg + " needs --headless (see --help)";
+      return false;
     } else {
       if (error) *error = "unknown option \"" + arg + "\" (see --help)";
       return false;
