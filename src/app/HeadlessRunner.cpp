@@ -17,6 +17,7 @@
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
 #include "level/SolutionManager.h"
+#include "mechanics/rotator/Rotator.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/services/DataDirectory.h"
@@ -272,6 +273,19 @@ std::string HeadlessRunner::DumpState() {
         << ",\"visible\":" << (g->isVisible ? "true" : "false")
         << ",\"hiddenInInnerCube\":" << (g->isHiddenInInnerCube ? "true" : "false")
         << ",\"feature\":" << engine::JsonQuote(std::string(ToName(g->featureType))) << "}";
+    first = false;
+  }
+  out << "]";
+  // Each rotator: what it turns now, by how much, and whether it is turning.
+  out << ",\"rotators\":[";
+  first = true;
+  for (Rotator* r : e.FindObjectsOfType<Rotator>()) {
+    engine::Transform* target = r->rotateTrans.get();
+    out << (first ? "" : ",") << "{\"path\":" << engine::JsonQuote(PathOf(r->gameObject()))
+        << ",\"target\":" << (target ? engine::JsonQuote(PathOf(target->gameObject())) : std::string("null"))
+        << ",\"angle\":" << r->rotationAngle << ",\"turning\":" << (r->IsRotating() ? "true" : "false")
+        << ",\"visible\":" << (r->IsVisible() ? "true" : "false")
+        << ",\"hiddenInInnerCube\":" << (r->isHiddenInInnerCube ? "true" : "false") << "}";
     first = false;
   }
   out << "]";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,25 @@ TEST_F(RotatorLevelTest, HiddenInAClosedInnerCubeItIgnoresTapsThenGrowsBackInATe
   EXPECT_EQ(r.transform().localScale(), shown);
   r.OnClick();
   EXPECT_TRUE(r.IsRotating());
+}
+
+TEST_F(RotatorLevelTest, DumpTellsEachRotatorsTargetAngleAndWhetherItTurns) {
+  Open();
+  R("GoUp").is180 = true;
+  R("GoUp").rotationAngle = 180;
+  R("Main").OnClick();
+  nlohmann::json dump = nlohmann::json::parse(runner->DumpState());
+  std::map<std::string, nlohmann::json> byName;
+  for (const nlohmann::json& r : dump["rotators"]) byName[r["path"].get<std::string>().substr(r["path"].get<std::string>().rfind('/') + 1)] = r;
+  ASSERT_EQ(byName.size(), 5u);
+  EXPECT_EQ(byName["Main"]["target"], "RotatorPivot/G");
+  EXPECT_EQ(byName["Main"]["turning"], true);
+  EXPECT_EQ(byName["Main"]["angle"], 90);
+  EXPECT_EQ(byName["GoUp"]["target"], "Par/Outer");
+  EXPECT_EQ(byName["GoUp"]["angle"], 180);
+  EXPECT_EQ(byName["GoUp"]["turning"], false);
+  EXPECT_EQ(byName["Away"]["visible"], false);
+  EXPECT_EQ(byName["Nothing"]["target"], "Par/LevelPart");
 }
 
 }  // namespace
