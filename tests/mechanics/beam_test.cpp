@@ -75,7 +75,9 @@ TEST_F(RotatorLevelTest, TheEndOfATurnReMeasuresEveryBeamAndAPartMovedAwayFallsB
   Frames(18);
   EXPECT_NEAR(BeamOf("GoUp").transform().localScale().y, 2000.01f, 1e-2f);
   // With nothing to turn a tap does nothing.
-  R("GoUp").OnClick();
+  ClearTrace();
+  Tap("GoUp");
+  EXPECT_EQ(PickResults(), std::vector<std::string>{"nothing_to_turn"});
   EXPECT_FALSE(R("GoUp").IsRotating());
   EXPECT_FALSE(FloatingAnimation::Get()->IsFloatPause());
 }

@@ -84,6 +84,15 @@ class RotatorLevelTest : public ::testing::Test {
     return n;
   }
   void ClearTrace() { e().trace().ClearRecorded(); }
+  // The result of every "pick" line recorded, in order.
+  std::vector<std::string> PickResults() {
+    std::vector<std::string> out;
+    for (const engine::TraceEvent& ev : e().trace().recorded())
+      if (ev.type == "pick")
+        if (const engine::TraceValue* r = ev.Find("result"))
+          if (const std::string* s = std::get_if<std::string>(&r->value)) out.push_back(*s);
+    return out;
+  }
 
   std::unique_ptr<app::HeadlessRunner> runner;
   std::vector<std::pair<std::string, RotatorBeam*>> beams;

@@ -51,13 +51,15 @@ TEST_F(RotatorLevelTest, TapsWhileAPartTurnsAreIgnoredOnTheSameAndOnEveryOtherRo
   engine::GameObject* pivot = main.newParent.get();
   ASSERT_NE(pivot, nullptr);
 
+  ClearTrace();
   Tap("Main");
   Tap("GoUp");
+  EXPECT_EQ(PickResults(), (std::vector<std::string>{"float_paused", "float_paused"}));
   main.OnClick();
   other.OnClick();
   EXPECT_FALSE(other.IsRotating());
   EXPECT_EQ(main.newParent.get(), pivot);
-  EXPECT_EQ(Count("sound", "rotate_new"), 1);
+  EXPECT_EQ(Count("sound", "rotate_new"), 0) << "no second turn started";
 
   FinishTurn(main);
   // One pause toggle pair per turn: the float runs again.

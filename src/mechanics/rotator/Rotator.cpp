@@ -8,6 +8,7 @@
 #include "core/MathHelper.h"
 #include "core/VectorKeeper.h"
 #include "features/connection/FeatureConnectionsLineManager.h"
+#include "input/PickReport.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
@@ -35,6 +36,13 @@ constexpr float kSightRayLength = 200;
 constexpr float kNoBox = 1000;
 constexpr float kRotateVolume = 0.4f;
 constexpr float kClickVolume = 0.5f;
+
+// Why a tap was turned down, as the pick trace writes it.
+constexpr const char* kRefusedHidden = "hidden_in_inner_cube";
+constexpr const char* kRefusedLevelComplete = "level_complete";
+constexpr const char* kRefusedFloatPause = "float_paused";
+constexpr const char* kRefusedTurning = "turning";
+constexpr const char* kRefusedNothingToTurn = "nothing_to_turn";
 
 // How far a value may stray from the grid and still be put back on it: turns add float noise of
 // about 1e-6 per turn; anything further off was authored off the grid and is left alone.
@@ -146,16 +154,17 @@ void Rotator::OnMouseDownX() {
   engine::Engine& e = engine();
   FloatingAnimation* floating = FloatingAnimation::Get();
   SolutionManager* solution = SolutionManager::Get();
-  // 1. Refused taps.
-  if (!IsVisible()) return;
-  if (floating && floating->IsAnimatingLevelInOut()) return;
-  if (isHiddenInInnerCube) return;
-  if (solution && solution->IsLevelComplete()) return;
-  if (floating && floating->IsFloatPause()) return;
-  if (block) return;
+  // 1. Refused taps, each with its reason for the pick trace.
+  auto refuse = [this](const char* reason) { PickReport::Refuse(gameObject(), reason); };
+  if (!IsVisible()) return refuse(PickReport::kNotVisible);
+  if (floating && floating->IsAnimatingLevelInOut()) return refuse(PickReport::kLevelMoving);
+  if (isHiddenInInnerCube) return refuse(kRefusedHidden);
+  if (solution && solution->IsLevelComplete()) return refuse(kRefusedLevelComplete);
+  if (floating && floating->IsFloatPause()) return refuse(kRefusedFloatPause);
+  if (block) return refuse(kRefusedTurning);
   // Nothing to turn: neither the beam nor the level named a part.
   Transform* part = rotateTrans.get();
-  if (!part) return;
+  if (!part) return refuse(kRefusedNothingToTurn);
 
   // 2-4. Hold the turn, let this rotator's beam detach, pause the float.
   block = true;
