@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

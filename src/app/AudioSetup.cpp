@@ -4,6 +4,7 @@
 #include "content/sound/Playlists.h"
 #include "content/sound/SoundLibrary.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 
 namespace app {
 

@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/VideoService.h"
+#include "platform/tween/TweenManager.h"
 #if CUBEPRESS_HAVE_EGL
 #include "app/RenderSetup.h"
 #include "platform/backends/egl/OffscreenRenderer.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/HeadlessRunner.h"
+#include "platform/audio/AudioManager.h"
 
 #if CUBEPRESS_HAVE_WINDOW
 #include "app/AudioSetup.h"

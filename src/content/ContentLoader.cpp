@@ -1,6 +1,7 @@
 #include "content/ContentLoader.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "content/ContentError.h"

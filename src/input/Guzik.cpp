@@ -17,9 +17,12 @@
 #include "level/FloatingAnimation.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

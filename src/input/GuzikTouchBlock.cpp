@@ -4,8 +4,10 @@
 #include "core/ColorHelper.h"
 #include "input/Guzik.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/TweenManager.h"
 
 void GuzikTouchBlock::Awake() {
   engine::Transform& t = transform();

@@ -12,8 +12,10 @@
 #include "input/Guzik.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

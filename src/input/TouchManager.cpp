@@ -9,6 +9,7 @@
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
 #include "platform/Engine.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/UiSystem.h"
 #include "ui/UIScript.h"

@@ -1,6 +1,7 @@
 #include "level/AutoRotatePar.h"
 
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 void AutoRotatePar::Start() {
   if (reverseAnimation) direction = -direction;

@@ -8,6 +8,7 @@
 #include "level/ShadowScaleTween.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "level/ShadowScaleTween.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

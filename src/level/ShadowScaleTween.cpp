@@ -1,6 +1,7 @@
 #include "level/ShadowScaleTween.h"
 
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

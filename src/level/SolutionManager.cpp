@@ -19,8 +19,10 @@
 #include "mechanics/edge/EdgeDetectorNode.h"
 #include "mechanics/rotator/RotatorBeam.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
+#include "platform/tween/TweenManager.h"
 
 // Inner cubes are not part of this build: their list stays empty and its calls have nothing
 // to reach.

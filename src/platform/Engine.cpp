@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "platform/audio/AudioManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/TweenManager.h"
+
 namespace engine {
 
 Engine* Engine::current_ = nullptr;

@@ -10,9 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/AudioManager.h"
 #include "platform/controls/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
@@ -20,9 +18,13 @@
 #include "platform/services/Random.h"
 #include "platform/time/Time.h"
 #include "platform/trace/Trace.h"
-#include "platform/tween/TweenManager.h"
 
 namespace engine {
+
+// Reached through the accessors below; include their headers where they are used.
+class AudioManager;
+class Physics;
+class TweenManager;
 
 // One scene of the build: its name and the code that fills a fresh scene.
 // The builder returns false with a message when the scene cannot be built; the

@@ -2,6 +2,7 @@
 
 #include "core/PrefsConfig.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/widgets/Ui.h"
 #include "ui/InnerImageScript.h"
 

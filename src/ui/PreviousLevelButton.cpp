@@ -4,6 +4,8 @@
 #include "core/PrefsConfig.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/widgets/Ui.h"
 #include "ui/InnerImageScript.h"
 #include "ui/UIScript.h"

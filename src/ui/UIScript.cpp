@@ -2,6 +2,7 @@
 
 #include "core/AudioConfig.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "ui/ExitButton.h"
 #include "ui/LevelNumberText.h"
 #include "ui/MenuButton.h"

@@ -15,6 +15,7 @@
 #include "content/sound_checks.h"
 #include "core/AudioConfig.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/audio/RecordingAudioBackend.h"
 
 namespace {

@@ -13,8 +13,10 @@
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/picking_fixture.h"
+#include "platform/physics/Physics.h"
 #include "ui/UIScript.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "level/SimpleRotator.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

@@ -10,8 +10,10 @@
 #include "level/SplashVendra.h"
 #include "level/SteamWorksScript.h"
 #include "level/solution_fixture.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/services/Achievements.h"
 #include "platform/services/VideoService.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

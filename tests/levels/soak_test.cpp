@@ -31,6 +31,7 @@
 #include "levels/shipped_levels.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
 #include "ui/UIScript.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/audio/RecordingAudioBackend.h"
 
 namespace engine {

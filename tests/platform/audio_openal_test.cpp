@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 
 #if CUBEPRESS_HAVE_OPENAL
 #include "platform/backends/openal/OpenALAudioBackend.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/audio/RecordingAudioBackend.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/physics/Physics.h"
 
 namespace physics_test {
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace tweentest {
 

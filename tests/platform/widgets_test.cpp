@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/widgets/Ui.h"
 
 namespace {

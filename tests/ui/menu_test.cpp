@@ -8,6 +8,7 @@
 
 #include "core/PrefsConfig.h"
 #include "input/Guzik.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/services/Application.h"
 #include "platform/widgets/UiWidgets.h"
 #include "ui/LevelNumberText.h"

@@ -8,6 +8,7 @@
 #include "input/Guzik.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Engine.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "platform/prefs/FilePrefsStore.h"
 
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "platform/services/DataDirectory.h"
 

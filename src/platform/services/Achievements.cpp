@@ -1,6 +1,7 @@
 #include "platform/services/Achievements.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
 #include "platform/services/DataDirectory.h"

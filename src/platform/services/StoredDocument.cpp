@@ -1,6 +1,7 @@
 #include "platform/services/StoredDocument.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/services/AtomicFile.h"
 

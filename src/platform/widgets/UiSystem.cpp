@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace engine {
 
