@@ -21,6 +21,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

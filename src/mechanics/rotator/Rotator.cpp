@@ -16,7 +16,10 @@
 #include "level/SolutionManager.h"
 #include "mechanics/rotator/RotationTesterSide.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "core/LayersAndTags.h"
 #include "mechanics/rotator/Rotator.h"
 #include "platform/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 
