@@ -15,8 +15,11 @@
 #include "input/GuzikTouchBlock.h"
 #include "level/Camera_Manager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

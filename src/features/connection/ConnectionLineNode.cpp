@@ -4,6 +4,7 @@
 #include "features/connection/ConnectionLine.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

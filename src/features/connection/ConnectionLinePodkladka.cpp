@@ -1,6 +1,7 @@
 #include "features/connection/ConnectionLinePodkladka.h"
 
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 void ConnectionLinePodkladka::Start() { originalLocalPositionY = transform().localPosition().y; }
 

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

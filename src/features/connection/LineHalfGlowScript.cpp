@@ -4,6 +4,7 @@
 #include "core/ColorHelper.h"
 #include "platform/Engine.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenManager.h"
 
 void LineHalfGlowScript::Awake() { spriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>(); }
 
