@@ -17,6 +17,8 @@ class EdgeDetectorNode;
 class InnerCube;
 class IFeatureRules;
 
+// The lists of buttons, assemblies, beams, nodes and inner cubes are plain pointers: they are
+// collected from the level's own objects, which live exactly as long as the level does.
 class SolutionManager : public engine::Component {
  public:
   EFeatureType activeFeature = EFeatureType::SHAPE;

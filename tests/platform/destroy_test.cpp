@@ -210,6 +210,22 @@ TEST(Handles, EmptyAndResetHandlesReadNone) {
   EXPECT_FALSE(asBase);
 }
 
+#ifndef NDEBUG
+// Reaching through a handle whose target is gone is a programmer error, caught where it happens
+// rather than as a null access somewhere later.
+TEST(HandlesDeathTest, DereferencingAGoneTargetAsserts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Engine e;
+  GameObject& o = e.activeScene().CreateObject("o");
+  Handle<Counter> h = HandleOf(&o.AddComponent<Counter>());
+  EXPECT_EQ(h->updates, 0);
+  e.Destroy(o);
+  EXPECT_DEATH(++h->updates, "destroyed or was never set");
+  Handle<GameObject> none;
+  EXPECT_DEATH((void)(*none).name(), "destroyed or was never set");
+}
+#endif
+
 // Waits in its Start and records when (if ever) it continues.
 class Waiter : public Component {
  public:

@@ -1,7 +1,9 @@
 // Weak handles: references to objects and components that read as none once
-// the target is destroyed.
+// the target is destroyed. Use one wherever the holder can outlive the target;
+// docs/adding-a-feature.md says when a plain pointer is enough instead.
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 namespace engine {
@@ -24,8 +26,10 @@ class Handle {
     auto t = token_.lock();
     return (t && t->alive) ? target_ : nullptr;
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Dereferencing asserts that the target is alive; test the handle or use get() where it may
+  // be gone.
+  T* operator->() const { return Alive(); }
+  T& operator*() const { return *Alive(); }
   explicit operator bool() const { return get() != nullptr; }
   void reset() { *this = Handle(); }
 
@@ -37,6 +41,12 @@ class Handle {
   const std::weak_ptr<LifeToken>& token() const { return token_; }
 
  private:
+  T* Alive() const {
+    T* t = get();
+    assert(t && "dereferenced a handle whose target is destroyed or was never set: test it first, or use get()");
+    return t;
+  }
+
   T* target_ = nullptr;
   std::weak_ptr<LifeToken> token_;
 };
