@@ -15,6 +15,8 @@
 //                                            arrows pointing up; c = 1 solid, c = 2 outlined
 //   icon_menu, icon_sound_on, icon_sound_off, icon_music_on, icon_music_off, icon_next, icon_previous
 //   rotator_90, rotator_180                  the rotator's round arrow: a quarter and a half turn
+//   line_half, line_glow                     a line half's stroke and its soft glow, along the height
+//   line_terminator                          the ring around a terminator's button
 // <n> is written the plain way: optional '-', no leading zeros, no '+' ("order_bar_07" is unknown).
 // Every sprite is square, `SpriteSize()` pixels. All but the jigsaw halves are white, shape in
 // alpha, to be tinted; the jigsaw halves carry their colours.

@@ -58,6 +58,8 @@ std::vector<MaterialDef> MakeMaterials() {
       // Connection lines: warm when the network closes, quiet grey while open.
       Flat("Materials/ConnectionLineCONNECTED", "unlit", "F9BD51"),
       Flat("Materials/ConnectionLineNOT_CONNECTED", "unlit", "9AA1AD"),
+      // The pad under a piece that turns: a pale tile, a shade cooler than a white box's face.
+      Box("Materials/ConnectionLinePad", "D3DBE7", "E6ECF4", "B9C4D3", "F2F5FA"),
       // The three worlds of a portal level.
       Flat("Guzik_Teleport_1", "unlit", "BABABAFF"),
       Flat("Guzik_Teleport_2", "unlit", "313131FF"),

@@ -54,4 +54,10 @@ Image PaintIcon(int size, Icon icon);
 // rotator: one arrow for a quarter turn, two for a half turn.
 Image PaintRotatorSymbol(int size, bool halfTurn);
 
+// Connection-line pieces: a half's stroke along the picture's height, the soft glow laid under
+// it, and the ring around a terminator's button.
+Image PaintLineHalf(int size);
+Image PaintLineGlow(int size);
+Image PaintLineTerminator(int size);
+
 }  // namespace art
