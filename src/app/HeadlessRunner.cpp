@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/AudioSetup.h"
+#include "app/ConnectionLinesDump.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
 #include "features/jigsaw/FeatureJigsawManager.h"
@@ -322,6 +323,7 @@ std::string HeadlessRunner::DumpState() {
     out << ",\"jigsaw\":{\"buttons\":" << m->guziki.size() << ",\"completedTypes\":" << m->completed.size()
         << ",\"blackOrWhite\":" << m->blackOrWhite << "}";
   }
+  out << ConnectionLinesDump(PathOf);
   out << "}\n";
   return out.str();
 }
