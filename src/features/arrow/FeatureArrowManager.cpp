@@ -14,6 +14,7 @@
 #include "mechanics/edge/EdgeDetectorNode.h"
 #include "mechanics/edge/EdgeDetectorRaycastPoint.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/scene/GameObject.h"
 
 namespace {
