@@ -283,9 +283,10 @@ std::vector<std::string> RulesClasses() {
   return out;
 }
 
-TEST(RulesClasses, TheFourFeaturesOfTheGameAreRegisteredForLevelFiles) {
+TEST(RulesClasses, TheFiveFeaturesOfTheGameAreRegisteredForLevelFiles) {
   std::vector<std::string> names = RulesClasses();
-  for (const char* n : {"FeatureShapeManager", "FratureOrderManager", "FeatureJigsawManager", "FeatureMathManager"})
+  for (const char* n : {"FeatureShapeManager", "FratureOrderManager", "FeatureJigsawManager", "FeatureArrowManager",
+                        "FeatureMathManager"})
     EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
 }
 
