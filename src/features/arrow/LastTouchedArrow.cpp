@@ -10,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 
