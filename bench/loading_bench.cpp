@@ -1,6 +1,7 @@
 // Parse time of a level file against its size: arrays of many empty objects, and one object of
 // many keys, so that any growth faster than the text shows up as a rising time per item.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
