@@ -8,7 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenManager.h"
 
