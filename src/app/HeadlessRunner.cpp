@@ -440,8 +440,12 @@ int HeadlessRunner::Run() {
   std::unique_ptr<engine::OffscreenRenderer> offscreen;
   if (!options_.screenshotFile.empty()) {
     std::string why;
-    offscreen = engine::OffscreenRenderer::Create(options_.screenWidth, options_.screenHeight,
-                                                  MakeRenderAssets(options_.screenHeight), &why);
+    auto assets = MakeRenderAssets(options_.screenHeight, &why);
+    if (!assets) {
+      std::fprintf(stderr, "cubepress: --screenshot: %s\n", why.c_str());
+      return kExitBadInput;
+    }
+    offscreen = engine::OffscreenRenderer::Create(options_.screenWidth, options_.screenHeight, std::move(assets), &why);
     if (!offscreen) {
       std::fprintf(stderr, "cubepress: --screenshot: no offscreen rendering here: %s\n", why.c_str());
       return kExitBadInput;

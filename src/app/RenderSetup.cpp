@@ -1,13 +1,22 @@
 #include "app/RenderSetup.h"
 
+#include "content/ContentLoader.h"
+#include "content/art/ArtFont.h"
 #include "content/art/ArtLibrary.h"
 
 namespace app {
 
 int SpriteSizeForHeight(int pixelsHigh) { return pixelsHigh > 1600 ? 512 : 256; }
 
-std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh) {
-  return std::make_unique<ArtLibrary>(SpriteSizeForHeight(pixelsHigh));
+std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh, std::string* error) {
+  auto art = std::make_unique<ArtLibrary>(SpriteSizeForHeight(pixelsHigh));
+  if (!art->HasFont()) {
+    if (error)
+      *error = "the game's font cannot be loaded (" + content::DefaultAssetRoot() + "/" + art::ArtFont::kShippedFont +
+               ", nor " + art::ArtFont::kFontPath + ")";
+    return nullptr;
+  }
+  return art;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class RenderAssets;
@@ -14,7 +15,8 @@ namespace app {
 // 512 beyond).
 int SpriteSizeForHeight(int pixelsHigh);
 
-// The game's meshes, sprites and font for a framebuffer `pixelsHigh` pixels tall.
-std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh);
+// The game's meshes, sprites and font for a framebuffer `pixelsHigh` pixels tall. Null with a
+// reason when the font cannot be loaded: without it every digit would be missing.
+std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh, std::string* error);
 
 }  // namespace app

@@ -163,7 +163,12 @@ int RunWindowGame(const std::vector<std::string>& args) {
 
   int code = kExitOk;
   {
-    engine::GlRenderer renderer(MakeRenderAssets(window->displayPixelHeight()));
+    auto assets = MakeRenderAssets(window->displayPixelHeight(), &error);
+    if (!assets) {
+      std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+      return kExitBadInput;
+    }
+    engine::GlRenderer renderer(std::move(assets));
     if (!renderer.Init(&error)) {
       std::fprintf(stderr, "cubepress: %s (%s); try cubepress --headless (see --help)\n", error.c_str(),
                    window->rendererName().c_str());

@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <map>
 #include <set>
 #include <tuple>
 #include <vector>
 
+#include "content/ContentLoader.h"
 #include "content/art/ArtCanvas.h"
+#include "content/art/ArtFont.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMaterials.h"
 #include "content/art/ArtSprites.h"
@@ -153,7 +157,7 @@ TEST(ArtScaleTest, SymbolsKeepTheirShapeAtEverySize) {
 }
 
 TEST_F(ArtTest, NumbersRenderInDigitsAndGrowWithTheirLength) {
-  ASSERT_TRUE(art.HasFont()) << "DejaVu Sans (fonts-dejavu-core) must be installed";
+  ASSERT_TRUE(art.HasFont()) << "the shipped font (assets/fonts) must load";
   std::map<int, Coverage> cov;
   for (int n : {-12, 0, 7, 12, 123}) {
     cov[n] = Measure(Get("math_number_" + std::to_string(n)));
@@ -169,13 +173,41 @@ TEST_F(ArtTest, NumbersRenderInDigitsAndGrowWithTheirLength) {
   EXPECT_LE(Measure(Get("math_number_-2147483648")).maxX, 255);
 }
 
-TEST(ArtFontTest, LoadsTheSystemFontAndRefusesDamagedFiles) {
+// The game draws with its own font, whatever the system has; every character it may draw with it
+// has a glyph, and a character without one draws nothing rather than a number with a gap.
+TEST(ArtFontTest, TheShippedFontHasEveryGlyphTheGameDraws) {
   art::ArtFont font;
-  ASSERT_TRUE(font.Load());
-  EXPECT_EQ(font.Path().rfind(art::ArtFont::kFontFolder, 0), 0u) << font.Path();
+  ASSERT_TRUE(font.Load(content::DefaultAssetRoot()));
+  EXPECT_EQ(font.Path(), content::DefaultAssetRoot() + "/" + art::ArtFont::kShippedFont);
+  std::u32string drawn = U"0123456789-\u2212 /";
+  // The overlay's own texts.
+  for (const char* scene : {"bootstrap.json", "bootstrap-portal.json"}) {
+    std::ifstream in(std::string(CUBEPRESS_SOURCE_DIR) + "/levels/" + scene);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+      if (v.is_object() && v.contains("UiText") && v["UiText"].contains("text"))
+        for (unsigned char c : v["UiText"]["text"].get<std::string>()) drawn.push_back(c);
+      if (v.is_structured())
+        for (const auto& child : v) walk(child);
+    };
+    walk(doc);
+  }
+  for (char32_t c : drawn) EXPECT_TRUE(font.HasGlyphs(std::u32string(1, c))) << static_cast<unsigned>(c);
+  ArtCanvas canvas(32);
+  EXPECT_TRUE(font.Draw(canvas, U"7", {0, 0}, 1.0f, 1.0f, {1, 1, 1, 1}));
+  EXPECT_FALSE(font.Draw(canvas, U"7\u4E00", {0, 0}, 1.0f, 1.0f, {1, 1, 1, 1})) << "a missing glyph draws nothing";
+}
+
+TEST(ArtFontTest, FallsBackToTheSystemFontAndRefusesDamagedFiles) {
+  art::ArtFont font;
+  if (std::filesystem::exists(art::ArtFont::kFontFolder)) {
+    // Without a data folder, a system copy of the face is the fallback.
+    ASSERT_TRUE(font.Load(""));
+    EXPECT_EQ(font.Path().rfind(art::ArtFont::kFontFolder, 0), 0u) << font.Path();
+  }
 
   const std::string dir = ::testing::TempDir();
-  std::ifstream in(art::ArtFont::kFontPath, std::ios::binary);
+  std::ifstream in(content::DefaultAssetRoot() + "/" + art::ArtFont::kShippedFont, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 4096u);
   struct Case {

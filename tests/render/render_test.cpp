@@ -51,7 +51,9 @@ class OffscreenRender : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, app::MakeRenderAssets(kHeight), &error);
+    auto assets = app::MakeRenderAssets(kHeight, &error);
+    ASSERT_NE(assets, nullptr) << error;
+    renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, std::move(assets), &error);
     if (!renderer_) GTEST_SKIP() << "no EGL offscreen rendering on this machine: " << error;
 
     app::RunnerOptions options;

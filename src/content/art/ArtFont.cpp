@@ -75,7 +75,8 @@ bool ArtFont::LoadFile(const std::string& path) {
   return true;
 }
 
-bool ArtFont::Load() {
+bool ArtFont::Load(const std::string& assetRoot) {
+  if (!assetRoot.empty() && LoadFile((std::filesystem::path(assetRoot) / kShippedFont).string())) return true;
   if (LoadFile(kFontPath)) return true;
   std::error_code ec;
   std::vector<std::string> candidates;
@@ -100,9 +101,17 @@ bool ArtFont::Load() {
   return false;
 }
 
+bool ArtFont::HasGlyphs(const std::u32string& text) const {
+  if (!impl_) return false;
+  for (char32_t cp : text)
+    if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) == 0) return false;
+  return true;
+}
+
 bool ArtFont::Draw(ArtCanvas& canvas, const std::u32string& text, Vector2 centre, float digitHeight, float maxWidth,
                    Color color) const {
   if (!impl_ || text.empty() || digitHeight <= 0.0f || maxWidth <= 0.0f) return false;
+  if (!HasGlyphs(text)) return false;
   const stbtt_fontinfo* font = &impl_->info;
   const float pixelsPerUnit = 1.0f / canvas.PixelUnits();
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "content/ContentLoader.h"
 #include "content/art/ArtMeshes.h"
 #include "content/art/ArtSprites.h"
 
@@ -44,7 +45,7 @@ ArtLibrary::~ArtLibrary() = default;
 const art::ArtFont& ArtLibrary::Font() {
   if (!fontTried_) {
     fontTried_ = true;
-    font_.Load();
+    font_.Load(content::DefaultAssetRoot());
   }
   return font_;
 }
