@@ -14,6 +14,7 @@
 #include "app/RenderSetup.h"
 #include "platform/render/RenderAssets.h"
 #include "content/ContentLoader.h"
+#include "content/art/ArtIcon.h"
 #include "platform/Engine.h"
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/sdl/PointerTracker.h"
@@ -57,10 +58,17 @@ bool ParseWindowArgs(const std::vector<std::string>& args, WindowArgs* out, std:
   return true;
 }
 
+bool FullscreenToStore(bool stored, const WindowArgs& args, bool openedFullscreen, bool endedFullscreen) {
+  const bool forced = args.windowed || args.fullscreen;
+  return forced && endedFullscreen == openedFullscreen ? stored : endedFullscreen;
+}
+
 #if CUBEPRESS_HAVE_WINDOW
 namespace {
 
 constexpr int kDefaultFrameRate = 60;
+// Pixels across the window's icon; window managers scale it to what they show.
+constexpr int kWindowIconSize = 64;
 // The longest frame the game is told about; a stall (a dragged window, a debugger) is not a leap.
 constexpr float kMaxFrameSeconds = 0.1f;
 
@@ -160,6 +168,8 @@ int RunWindowGame(const std::vector<std::string>& args) {
   }
   if (options.fullscreen && !window->fullscreen())
     std::fprintf(stderr, "cubepress: fullscreen is not available here; playing in a window\n");
+  window->SetIcon(art::PaintGameIcon(kWindowIconSize));
+  const bool openedFullscreen = window->fullscreen();
 
   int code = kExitOk;
   {
@@ -184,7 +194,7 @@ int RunWindowGame(const std::vector<std::string>& args) {
       std::clamp(window->windowedWidth(), engine::WindowSettings::kMinSize, engine::WindowSettings::kMaxSize);
   settings.height =
       std::clamp(window->windowedHeight(), engine::WindowSettings::kMinSize, engine::WindowSettings::kMaxSize);
-  settings.fullscreen = window->fullscreen();
+  settings.fullscreen = FullscreenToStore(settings.fullscreen, a, openedFullscreen, window->fullscreen());
   settings.Save(settingsFile);
   return code;
 #endif

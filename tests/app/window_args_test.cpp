@@ -30,4 +30,26 @@ TEST(WindowArgs, RunnerOptionsWithoutHeadlessSayWhatTheyNeed) {
   }
 }
 
+TEST(WindowArgs, TheDisplayOptionsLeaveTheStoredChoiceAlone) {
+  app::WindowArgs none, windowed, fullscreen;
+  windowed.windowed = true;
+  fullscreen.fullscreen = true;
+  const struct {
+    bool stored;
+    const app::WindowArgs* args;
+    bool opened, ended, expected;
+  } cases[] = {
+      {true, &none, true, false, false},         // toggled off in a plain run: stored
+      {false, &none, false, false, false},
+      {true, &windowed, false, false, true},     // --windowed for one run
+      {false, &fullscreen, true, true, false},   // --fullscreen for one run
+      {false, &fullscreen, false, false, false}, // --fullscreen that fell back to a window
+      {true, &windowed, false, true, true},      // toggled during a --windowed run: the player's word
+      {false, &windowed, false, true, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(app::FullscreenToStore(c.stored, *c.args, c.opened, c.ended), c.expected)
+        << c.stored << " " << c.args->windowed << c.args->fullscreen << " " << c.opened << " -> " << c.ended;
+}
+
 }  // namespace

@@ -11,6 +11,14 @@
 #include "platform/backends/sdl/PointerMapping.h"
 #include "platform/backends/sdl/PointerTracker.h"
 #include "platform/render/Camera.h"
+#if CUBEPRESS_HAVE_WINDOW
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/art/ArtIcon.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#endif
 
 namespace {
 
@@ -185,5 +193,54 @@ TEST_F(HighDpiPicking, WindowPointsTakenAsPixelsWouldMissTheButton) {
   runner_->Frame();
   EXPECT_FALSE(Pressed("Pressed"));
 }
+
+#if CUBEPRESS_HAVE_WINDOW
+// A visible window keeps being drawn while another has the focus, at a lower rate; a hidden or
+// minimised one is not drawn.
+TEST(WindowDrawing, UnfocusedWindowsAreDrawnThrottledAndHiddenOnesNot) {
+  const struct {
+    bool shown, minimized, pixels, focused, exposed;
+    double since;
+    bool draw;
+  } cases[] = {
+      {true, false, true, true, false, 0.0, true},
+      {true, false, true, false, false, 1.0 / 60, false},
+      {true, false, true, false, false, 3.0 / 60, true},
+      {true, false, true, false, true, 0.0, true},
+      {false, false, true, true, true, 10, false},
+      {true, true, true, true, true, 10, false},
+      {true, false, false, true, true, 10, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::ShouldDrawFrame(c.shown, c.minimized, c.pixels, c.focused, c.exposed, c.since), c.draw)
+        << c.shown << c.minimized << c.pixels << c.focused << c.exposed << " " << c.since;
+  // Paced at 60 Hz, an unfocused window is drawn on every third frame.
+  int drawn = 0;
+  double since = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    since += 1.0 / 60;
+    if (engine::ShouldDrawFrame(true, false, true, false, false, since)) {
+      ++drawn;
+      since = 0;
+    }
+  }
+  EXPECT_EQ(drawn, 20);
+}
+
+// Docks match the window to the desktop entry by its class (X11) or its app id (Wayland).
+TEST(WindowDrawing, TheDesktopEntryNamesTheWindowsClassAndTheIconIsDrawn) {
+  const std::filesystem::path entry =
+      std::filesystem::path(CUBEPRESS_SOURCE_DIR) / "data" / (std::string(engine::kWaylandAppId) + ".desktop");
+  std::ifstream in(entry);
+  ASSERT_TRUE(in) << entry;
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\nStartupWMClass=" + std::string(engine::kWindowClass) + "\n"), std::string::npos);
+  const engine::Image icon = art::PaintGameIcon(64);
+  ASSERT_EQ(icon.width, 64);
+  EXPECT_EQ(icon.Alpha(0, 0), 0) << "rounded corners";
+  EXPECT_EQ(icon.Alpha(32, 32), 255);
+}
+#endif
 
 }  // namespace

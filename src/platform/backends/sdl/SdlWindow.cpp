@@ -7,11 +7,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "platform/backends/sdl/PointerMapping.h"
 #include "platform/backends/sdl/PointerTracker.h"
+#include "platform/render/Image.h"
 
 // libdbus (which SDL opens for the screensaver) keeps a buffer that only dbus_shutdown frees,
 // which this SDL never calls; under the leak checker that one buffer would fail the run.
@@ -58,6 +60,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // A game that loses focus in fullscreen should not vanish from the taskbar's desktop.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The names the desktop entry is matched by; a player's own choice in the environment wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWaylandAppId, 0);
 #if defined(__linux__) && !defined(__ANDROID__)
   // No display server to talk to: say so before SDL's probes print their own complaints.
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
@@ -222,11 +227,28 @@ void SdlWindow::PumpEvents(PointerTracker& pointer) {
   }
 }
 
+bool ShouldDrawFrame(bool shown, bool minimized, bool hasPixels, bool focused, bool exposed, double sinceLastDraw) {
+  if (!shown || minimized || !hasPixels) return false;
+  // A little under the period, so that frames paced at 60 Hz land on every third one.
+  return focused || exposed || sinceLastDraw >= 0.9 / kUnfocusedDrawsPerSecond;
+}
+
 bool SdlWindow::ShouldRender() {
-  if (!shown_ || minimized_ || drawableWidth_ <= 0 || drawableHeight_ <= 0) return false;
-  const bool render = focused_ || exposed_;
+  const double now = Now();
+  const bool render = ShouldDrawFrame(shown_, minimized_, drawableWidth_ > 0 && drawableHeight_ > 0, focused_,
+                                      exposed_, now - lastDraw_);
   exposed_ = false;
+  if (render) lastDraw_ = now;
   return render;
+}
+
+void SdlWindow::SetIcon(const Image& icon) {
+  if (icon.width <= 0 || icon.height <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(impl_->window); }

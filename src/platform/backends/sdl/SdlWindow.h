@@ -9,6 +9,20 @@
 namespace engine {
 
 class PointerTracker;
+struct Image;
+
+// The window's class on X11 (the desktop entry's StartupWMClass) and its app id on Wayland (the
+// desktop entry's file name), so that docks put the game's icon on its window.
+inline constexpr const char* kWindowClass = "cubepress";
+inline constexpr const char* kWaylandAppId = "org.cubepress.cubepress";
+
+// While the window is visible but another has the focus, the game goes on (the float, the music)
+// and is drawn at this rate; hidden or minimised, it is not drawn at all.
+inline constexpr double kUnfocusedDrawsPerSecond = 20;
+
+// Whether a frame is worth drawing: shown, not minimised, with pixels, and focused, just
+// uncovered, or unfocused and a throttled frame due.
+bool ShouldDrawFrame(bool shown, bool minimized, bool hasPixels, bool focused, bool exposed, double sinceLastDraw);
 
 struct WindowOptions {
   std::string title = "cubepress";
@@ -35,8 +49,10 @@ class SdlWindow {
   void PumpEvents(PointerTracker& pointer);
   bool closeRequested() const { return closeRequested_; }
 
-  // Whether drawing is worth it: shown, not minimised and focused, or just uncovered (one frame).
+  // Whether drawing is worth it now (ShouldDrawFrame); a yes counts as a draw.
   bool ShouldRender();
+  // The picture docks and task switchers show for the window.
+  void SetIcon(const Image& icon);
   void Swap();
 
   void SetFullscreen(bool fullscreen);
@@ -68,6 +84,7 @@ class SdlWindow {
   bool minimized_ = false;
   bool shown_ = true;
   bool exposed_ = true;
+  double lastDraw_ = -1e9;
   int windowedWidth_ = 0, windowedHeight_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;
