@@ -15,6 +15,7 @@
 #include "input/Guzik.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "level/FloatingAnimation.h"
+#include "mechanics/edge/EdgeDetectorNode.h"
 #include "mechanics/rotator/RotationTester.h"
 #include "mechanics/rotator/RotationTesterSide.h"
 #include "mechanics/rotator_fixture.h"
@@ -229,6 +230,25 @@ TEST_F(RotatorLevelTest, AtTheEndOfATurnLineEndsCarriedOntoOthersJoinThem) {
   FinishTurn(r);
   EXPECT_EQ(carried.GetConnectedNode(), &fixed);
   EXPECT_EQ(fixed.GetConnectedNode(), &carried);
+}
+
+TEST_F(RotatorLevelTest, AtTheEndOfATurnEdgeNodesKnowTheirNewNeighbours) {
+  Open();
+  auto taken = [&] {
+    int n = 0;
+    for (EdgeDetectorNode* node : Object("C").GetComponentsInChildren<EdgeDetectorNode>()) n += node->IsFree() ? 0 : 1;
+    return n;
+  };
+  ASSERT_EQ(Object("C").GetComponentsInChildren<EdgeDetectorNode>().size(), 12u);
+  // The four edges of the face against B; after the turn also those of the face against
+  // Neighbour, one of which the two faces share.
+  EXPECT_EQ(taken(), 4);
+  Rotator& r = R("Main");
+  r.OnClick();
+  Frames(20);
+  EXPECT_EQ(taken(), 4);
+  FinishTurn(r);
+  EXPECT_EQ(taken(), 7);
 }
 
 TEST_F(RotatorLevelTest, HiddenInAClosedInnerCubeItIgnoresTapsThenGrowsBackInATenthOfASecond) {
