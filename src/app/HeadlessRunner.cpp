@@ -10,11 +10,14 @@
 #include "app/ConnectionLinesDump.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
+#include "features/arrow/FeatureArrowManager.h"
+#include "features/arrow/GuzikArrow.h"
 #include "features/jigsaw/FeatureJigsawManager.h"
 #include "features/math/FeatureMathManager.h"
 #include "features/order/FratureOrderManager.h"
 #include "features/shape/FeatureShapeManager.h"
 #include "input/Guzik.h"
+#include "input/PressedCubeSpriteScript.h"
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
 #include "level/SolutionManager.h"
@@ -318,6 +321,28 @@ std::string HeadlessRunner::DumpState() {
   if (auto* m = FeatureMathManager::Get()) {
     out << ",\"math\":{\"buttons\":" << m->guziki.size() << ",\"completed\":" << m->completed.size()
         << ",\"inProgress\":" << m->inProgress.size() << "}";
+  }
+  if (auto* m = FeatureArrowManager::Get()) {
+    // Each circle's run in press order, and the arrow whose marker ends it.
+    auto path = [](GuzikArrow* a) { return a ? engine::JsonQuote(PathOf(a->gameObject())) : std::string("null"); };
+    auto circle = [&](EGuzikArrowType type, const std::vector<GuzikArrow*>& run, bool solved) {
+      size_t arrows = 0;
+      for (GuzikArrow* a : m->guziki) arrows += a->arrowType == type ? 1 : 0;
+      std::ostringstream c;
+      c << "{\"circle\":" << engine::JsonQuote(std::string(ToName(type))) << ",\"arrows\":" << arrows
+        << ",\"solved\":" << (solved ? "true" : "false") << ",\"run\":[";
+      for (size_t i = 0; i < run.size(); ++i) c << (i ? "," : "") << path(run[i]);
+      c << "]}";
+      return c.str();
+    };
+    GuzikArrow* marked = nullptr;
+    for (GuzikArrow* a : m->guziki)
+      if (!marked && a->guzik->pressedSprite && a->guzik->pressedSprite->isSpriteChangeLocked) marked = a;
+    out << ",\"arrow\":{\"buttons\":" << m->guziki.size() << ",\"circles\":["
+        << circle(EGuzikArrowType::CIRCLE_ONE, m->pressedGuziksArrowsCircleOne, m->isArrowsCircleOneSolved) << ","
+        << circle(EGuzikArrowType::CIRCLE_TWO, m->pressedGuziksArrowsCircleTwo, m->isArrowsCircleTwoSolved)
+        << "],\"marked\":" << path(marked) << ",\"blackOrWhite\":" << m->blackOrWhite
+        << ",\"solutionReady\":" << (m->isSolutionReady ? "true" : "false") << "}";
   }
   if (auto* m = FeatureJigsawManager::Get()) {
     out << ",\"jigsaw\":{\"buttons\":" << m->guziki.size() << ",\"completedTypes\":" << m->completed.size()

@@ -17,6 +17,8 @@
 #include "app/HeadlessRunner.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
+#include "features/arrow/FeatureArrowManager.h"
+#include "features/arrow/GuzikArrow.h"
 #include "features/jigsaw/FeatureJigsawManager.h"
 #include "features/jigsaw/GuzikJigsaw.h"
 #include "features/math/FeatureMathManager.h"
@@ -26,6 +28,7 @@
 #include "features/shape/FeatureShapeManager.h"
 #include "features/shape/GuzikShape.h"
 #include "input/Guzik.h"
+#include "input/PressedCubeSpriteScript.h"
 #include "level/Camera_Manager.h"
 #include "level/SolutionManager.h"
 #include "levels/shipped_levels.h"
@@ -128,6 +131,35 @@ std::string RulesProblem(engine::Engine& e) {
       out << "order is ready with a run unsolved; ";
   }
 
+  FeatureArrowManager* arrows = FeatureArrowManager::Get();
+  if (arrows) {
+    struct Circle {
+      EGuzikArrowType type;
+      const std::vector<GuzikArrow*>* run;
+      bool solved;
+    };
+    const Circle circles[] = {{EGuzikArrowType::CIRCLE_ONE, &arrows->pressedGuziksArrowsCircleOne, arrows->isArrowsCircleOneSolved},
+                              {EGuzikArrowType::CIRCLE_TWO, &arrows->pressedGuziksArrowsCircleTwo, arrows->isArrowsCircleTwoSolved}};
+    for (const Circle& circle : circles) {
+      if (HasDuplicates(*circle.run)) out << ToName(circle.type) << " run lists an arrow twice; ";
+      size_t ofCircle = 0;
+      for (const GuzikArrow* a : *circle.run) {
+        if (a->GetArrowType() != circle.type) out << name(a->guzik) << " is in the " << ToName(circle.type) << " run; ";
+        if (!a->guzik->pressed) out << name(a->guzik) << " is in its run but up; ";
+      }
+      for (const GuzikArrow* a : arrows->guziki) {
+        if (a->GetArrowType() != circle.type) continue;
+        ++ofCircle;
+        if (a->guzik->pressed && !Contains(*circle.run, a)) out << name(a->guzik) << " is down but not in its run; ";
+      }
+      if (circle.solved && circle.run->size() != ofCircle) out << "solved " << ToName(circle.type) << " is not full; ";
+    }
+    // Only the run's end carries the highlight.
+    for (const GuzikArrow* a : arrows->guziki)
+      if (a->guzik->pressedSprite && a->guzik->pressedSprite->isSpriteChangeLocked && a != arrows->lastTouchedArrow)
+        out << name(a->guzik) << " is highlighted but not the run's end; ";
+  }
+
   FeatureMathManager* math = FeatureMathManager::Get();
   bool mathAllDown = true;
   if (math) {
@@ -187,6 +219,8 @@ std::string RulesProblem(engine::Engine& e) {
         holds = !order || (order->isBarsSolved && order->isCirclesSolved && order->isPushSolved);
       if (kind == EFeatureType::MATH) holds = !math || mathAllDown;
       if (kind == EFeatureType::JIGSAW) holds = !jigsaw || jigsawAllDown;
+      if (kind == EFeatureType::ARROW)
+        holds = !arrows || (arrows->isArrowsCircleOneSolved && arrows->isArrowsCircleTwoSolved);
       if (!holds) out << ToName(kind) << " is solved but its buttons are not all down; ";
     }
     if (HasDuplicates(kinds)) out << "a feature has two entries; ";
