@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/EdgeNodes.h"
 #include "features/arrow/FeatureArrowManager.h"
 #include "features/arrow/GuzikArrow.h"
 #include "features/arrow/LastTouchedArrow.h"
@@ -51,8 +52,8 @@ struct NodeAt {
 // The generated nodes' placement (the level format's "edgeNodes"): off the middle of the edge,
 // kNodeOffset out of both faces, turned so that local +Z runs along the edge and +Y points out
 // between the faces, a collider 0.1 across and 0.4 along.
-constexpr float kNodeOffset = 0.08f;
-constexpr Vector3 kNodeSize{0.1f, 0.1f, 0.4f};
+constexpr float kNodeOffset = content::kEdgeNodeOffset;
+constexpr Vector3 kNodeSize{content::kEdgeNodeThickness, content::kEdgeNodeThickness, content::kEdgeNodeLength};
 
 inline NodeAt EdgeNodeOf(Vector3 boxAt, Vector3 n1, Vector3 n2) {
   Vector3 out = n1 + n2;
