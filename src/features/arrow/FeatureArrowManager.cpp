@@ -16,8 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/physics/Physics.h"
-#include "platform/trace/Trace.h"
 #include "platform/scene/GameObject.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
