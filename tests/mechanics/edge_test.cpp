@@ -114,4 +114,27 @@ TEST_F(EdgeTest, TheMarkerShowsAndRemovesTheHighlightOfItsButton) {
   EXPECT_EQ(marker->sprite->color.a, 0);
 }
 
+TEST_F(EdgeTest, ARotationRecoloursTheMarkerWithThePressedSprite) {
+  arrow_test::ArrowLevel l;
+  l.boxes = {{0, 0, 0}};
+  l.arrows = {arrow_test::Arrow("A", 0, arrow_test::kY, arrow_test::kX)};
+  LoadArrows(l);
+  PressedCubeSpriteScript* sprite = ArrowOf("A")->guzik->pressedSprite;
+  LastTouchedArrow* marker = ArrowOf("A")->GetLastTouchedArrow();
+  auto markerColour = [&] { return marker->sprite->material()->GetColor(std::string(engine::Material::kMainColor)); };
+  sprite->UpdateWallColor();
+  RunSeconds(0.1f);
+  ASSERT_EQ(markerColour(), marker->colorNormalWall);
+  // A turn that brings this face onto the lit right wall: the marker follows 0.15 s later.
+  sprite->UpdateWallColorOnRotation({0.7f, 0.5f, -0.5f}, sprite->transform().forward());
+  RunSeconds(0.1f);
+  EXPECT_EQ(markerColour(), marker->colorNormalWall);
+  RunSeconds(0.3f);
+  EXPECT_EQ(markerColour(), marker->colorLightWall);
+  // A side that faced elsewhere before the turn leaves it alone.
+  sprite->UpdateWallColorOnRotation({0, -0.7f, -0.7f}, {0, 0, 1});
+  RunSeconds(0.4f);
+  EXPECT_EQ(markerColour(), marker->colorLightWall);
+}
+
 }  // namespace
