@@ -18,5 +18,20 @@ void CameraRatioScript::Start() {
   auto* cam = gameObject().GetComponent<engine::Camera>();
   if (!cam) return;
   const engine::Screen& screen = engine().screen();
-  cam->orthographicSize *= SizeFactor(screen.width, screen.height);
+  fittedWidth_ = screen.width;
+  fittedHeight_ = screen.height;
+  fittedFactor_ = SizeFactor(screen.width, screen.height);
+  cam->orthographicSize *= fittedFactor_;
+}
+
+void CameraRatioScript::Update() {
+  const engine::Screen& screen = engine().screen();
+  if (screen.width == fittedWidth_ && screen.height == fittedHeight_) return;
+  auto* cam = gameObject().GetComponent<engine::Camera>();
+  if (!cam) return;
+  const float factor = SizeFactor(screen.width, screen.height);
+  cam->orthographicSize *= factor / fittedFactor_;
+  fittedWidth_ = screen.width;
+  fittedHeight_ = screen.height;
+  fittedFactor_ = factor;
 }

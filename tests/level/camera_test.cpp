@@ -65,6 +65,29 @@ INSTANTIATE_TEST_SUITE_P(Screens, Ratio,
                                            RatioCase{1080, 1920, 3.16049f}, RatioCase{1024, 768, 1.33333f},
                                            RatioCase{1600, 1200, 1.33333f}));
 
+// A window made narrower mid-level refits the view from the level's own size, however often it
+// changes; back at 16:9 it is the authored size again.
+TEST_F(CameraTest, ASizeChangeMidLevelRefitsFromTheLevelsOwnSize) {
+  e.screen().width = 1920;
+  e.screen().height = 1080;
+  GameObject& cam = Make("Camera");
+  auto& camera = cam.AddComponent<engine::Camera>();
+  camera.orthographicSize = 5;
+  cam.AddComponent<CameraRatioScript>();
+  Frames(2);
+  const struct {
+    int width, height;
+    float size;
+  } steps[] = {{1080, 1920, 5 * 3.16049f}, {1024, 768, 5 * 1.33333f}, {2560, 1080, 5}, {1080, 1920, 5 * 3.16049f},
+               {1920, 1080, 5}};
+  for (const auto& s : steps) {
+    e.screen().width = s.width;
+    e.screen().height = s.height;
+    Frames(1);
+    EXPECT_NEAR(camera.orthographicSize, s.size, 1e-3f) << s.width << "x" << s.height;
+  }
+}
+
 // Three world cameras and their assembly roots, each with buttons.
 class Worlds : public CameraTest {
  protected:
