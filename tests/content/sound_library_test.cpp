@@ -213,4 +213,37 @@ TEST(SoundLibrary, RegisteredGroupsPlayUnderTheirNames) {
   EXPECT_TRUE(plays[1].loop);  // the world ambience runs until it is stopped
 }
 
+// The busiest pop-back of the shipped levels (a checkerboard of four pressed buttons): the collapse,
+// four release sounds and the touch, all in one frame. Mixed as a device would (the voices' samples
+// times their gains, the release at half speed), it never leaves -1..1.
+TEST(SoundMix, TheBusiestPopBackNeverClips) {
+  engine::Engine e;
+  auto backend = std::make_unique<engine::RecordingAudioBackend>();
+  engine::RecordingAudioBackend* rec = backend.get();
+  e.audio().SetBackend(std::move(backend));
+  for (const char* name : {AudioConfig::GUZIKI_FAIL, AudioConfig::QEL_CLICK_BACK, AudioConfig::QEL_CLICK_3}) {
+    const SoundGroupPlan* plan = FindSoundGroupPlan(name);
+    ASSERT_NE(plan, nullptr) << name;
+    SoundGroup group = RenderSoundGroup(*plan);
+    engine::SoundGroupDef def{group.volume, "sfx", {}};
+    for (auto& clip : group.variations) def.variations.push_back(std::make_shared<engine::AudioClip>(clip));
+    e.audio().RegisterGroup(name, def);
+  }
+  e.audio().PlaySound(AudioConfig::GUZIKI_FAIL, 0.5f);
+  for (int i = 0; i < 4; ++i) e.audio().PlaySound(AudioConfig::QEL_CLICK_BACK, 1, 0.5f);
+  e.audio().PlaySound(AudioConfig::QEL_CLICK_3);
+  std::vector<double> mix;
+  for (const auto& call : rec->CallsOf(engine::RecordingAudioBackend::Op::PlayVoice)) {
+    const auto& samples = call.clip->samples;
+    const size_t length = static_cast<size_t>(static_cast<double>(samples.size()) / call.pitch);
+    if (mix.size() < length) mix.resize(length, 0.0);
+    for (size_t i = 0; i < length; ++i)
+      mix[i] += call.gain * samples[std::min(samples.size() - 1, static_cast<size_t>(static_cast<double>(i) * call.pitch))];
+  }
+  double peak = 0;
+  for (double v : mix) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.1);
+  EXPECT_LE(peak, 1.0);
+}
+
 }  // namespace

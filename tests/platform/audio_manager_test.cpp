@@ -173,6 +173,7 @@ TEST_F(AudioManagerTest, MutedBusPlaysSilentlyAndUnmutingRestores) {
   audio.PlaySound("grab", 0.5f, 1, 0.2f);  // starts while the bus is muted
   VoiceId first = rec->CallsOf(Op::PlayVoice)[0].voice;
   VoiceId other = rec->CallsOf(Op::PlayVoice)[1].voice;
+  Frames(1);  // the same request twice in one frame would be one voice
 
   audio.SetBusMuted("sfx", true);
   EXPECT_TRUE(audio.IsBusMuted("sfx"));
@@ -197,6 +198,25 @@ TEST_F(AudioManagerTest, MutedBusPlaysSilentlyAndUnmutingRestores) {
   EXPECT_EQ(Text(buses[0], "bus"), "sfx");
   EXPECT_EQ(std::get<bool>(buses[0].Find("muted")->value), true);
   EXPECT_EQ(std::get<bool>(buses[1].Find("muted")->value), false);
+}
+
+// A pop-back releases several buttons in one frame, each asking for the same release sound: one
+// voice plays it (louder copies would only clip). Other volumes, pitches and frames play apart,
+// and the trace still lists every request.
+TEST_F(AudioManagerTest, IdenticalRequestsInOneFrameShareOneVoice) {
+  audio.RegisterGroup("back", {0.8f, "sfx", {MakeClip("back", 10)}});
+  for (int i = 0; i < 4; ++i) audio.PlaySound("back", 1, 0.5f);
+  audio.PlaySound("back", 1, 1);
+  audio.PlaySound("back", 0.5f, 0.5f);
+  audio.PlaySound("back", 1, 0.5f, 0.1f);
+  audio.PlaySound("back", 1, 0.5f, 0.1f);
+  EXPECT_EQ(rec->CallsOf(Op::PlayVoice).size(), 3u);
+  Frames(1);
+  audio.PlaySound("back", 1, 0.5f);
+  EXPECT_EQ(rec->CallsOf(Op::PlayVoice).size(), 4u);
+  Frames(12);  // the two delayed ones start in one frame: one voice
+  EXPECT_EQ(rec->CallsOf(Op::PlayVoice).size(), 5u);
+  EXPECT_EQ(EventsOf(e, "sound").size(), 9u);
 }
 
 TEST_F(AudioManagerTest, UnknownGroupIsLoggedOnceAndPlaysNothing) {
@@ -224,6 +244,7 @@ TEST_F(AudioManagerTest, VariationsUseTheirOwnRandomSequence) {
   std::set<AudioClipPtr> heard;
   for (int i = 0; i < 60; ++i) {
     audio.PlaySound("click");
+    Frames(1);
     heard.insert(rec->calls().back().clip);
     ASSERT_EQ(e.random().Range(0, 1000), expected.Range(0, 1000)) << "at play " << i;
   }

@@ -59,8 +59,13 @@ bool AudioManager::PlaySound(const std::string& group, float volumeFactor, float
 void AudioManager::Start(const std::string& group, const std::string& bus, const AudioClipPtr& clip, float gain,
                          float pitch, bool loop) {
   if (!backend_) return;
+  // The same sound asked for twice in one frame (a pop-back releases several buttons at once)
+  // would only play louder, and clip: one voice plays it.
+  const uint64_t frame = engine_.time().frameCount();
+  for (const Playing& p : playing_)
+    if (p.startFrame == frame && p.group == group && p.gain == gain && p.pitch == pitch) return;
   VoiceId voice = backend_->PlayVoice(clip, IsBusMuted(bus) ? 0.0f : gain, pitch, loop);
-  if (voice != 0) playing_.push_back({group, bus, voice, gain});
+  if (voice != 0) playing_.push_back({group, bus, voice, gain, pitch, frame});
 }
 
 void AudioManager::StopAllOfSoundGroup(const std::string& group) {

@@ -85,6 +85,8 @@ class AudioManager {
     std::string group, bus;
     VoiceId voice;
     float gain;  // unmuted gain
+    float pitch = 1;
+    uint64_t startFrame = 0;
   };
   struct Pending {
     std::string group, bus;
