@@ -16,6 +16,7 @@
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
 #include "level/SolutionManager.h"
+#include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/physics/Physics.h"
@@ -71,8 +72,8 @@ void Guzik::Awake() {
   Vector3 p = t.localPosition();
   t.SetLocalPosition({MathHelper::Round(p.x, 1), MathHelper::Round(p.y, 1), MathHelper::Round(p.z, 1)});
   touchBlock = self.GetComponentInChildren<GuzikTouchBlock>();
-  // A button carrying an inner-cube opener is larger; that kind is absent from this build.
-  originalScale = {kReleasedDepth, 0.5f, 0.5f};
+  // An opener is larger than the other buttons.
+  originalScale = self.GetComponent<GuzikInnerCubePress>() ? Vector3{0.5f, 0.7f, 0.7f} : Vector3{kReleasedDepth, 0.5f, 0.5f};
   activeInInnerCubeScale = originalScale;
   pressedSprite = self.GetComponentInChildren<PressedCubeSpriteScript>();
   guzikFeature = self.GetComponent<IGuzikFeature>();

@@ -7,6 +7,7 @@
 #include "level/Camera_Manager.h"
 #include "level/ShadowScaleTween.h"
 #include "level/SolutionManager.h"
+#include "mechanics/shapeanimator/ShapeAnimator.h"
 #include "platform/Engine.h"
 #include "platform/tween/TweenManager.h"
 
@@ -36,7 +37,8 @@ void FloatingAnimation::Awake() {
   pressedCubeSprites.clear();
   for (PressedCubeSpriteScript* s : e.FindObjectsOfType<PressedCubeSpriteScript>())
     pressedCubeSprites.push_back(engine::HandleOf(s));
-  // shapeAnimators stays empty: ShapeAnimator is absent from this build.
+  shapeAnimators.clear();
+  for (ShapeAnimator* a : e.FindObjectsOfType<ShapeAnimator>()) shapeAnimators.push_back(engine::HandleOf(a));
   shadow = e.FindObjectOfType<ShadowScaleTween>();
   e.tweens().ResetDefaults();
   levelAnimators.clear();
@@ -161,5 +163,6 @@ void FloatingAnimation::UpdatePressedCubesWallColorsOnRotation(Vector3 newForwar
 }
 
 void FloatingAnimation::StartLoopAnimations() {
-  // ShapeAnimator.StartLoop() on every shape animator: that kind is absent from this build.
+  for (auto& a : shapeAnimators)
+    if (ShapeAnimator* animator = a.get()) animator->StartLoop();
 }

@@ -31,8 +31,7 @@ class FloatingAnimation : public engine::Component {
   float rotationAmountFinish = 50;                                                   // level data
   bool overShootFinish = true;                                                       // level data
   std::vector<engine::Handle<LevelAnimator>> levelAnimators;
-  // Empty: ShapeAnimator is absent from this build.
-  std::vector<ShapeAnimator*> shapeAnimators;
+  std::vector<engine::Handle<ShapeAnimator>> shapeAnimators;
   float animationTime = 3;  // level data
   bool isPaused = false;
   bool disableFloat = false;  // level data

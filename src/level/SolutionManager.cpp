@@ -17,15 +17,13 @@
 #include "level/ParScript.h"
 #include "level/SteamWorksScript.h"
 #include "mechanics/edge/EdgeDetectorNode.h"
+#include "mechanics/innercube/InnerCube.h"
 #include "mechanics/rotator/RotatorBeam.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 #include "platform/tween/TweenManager.h"
-
-// Inner cubes are not part of this build: their list stays empty and its calls have nothing
-// to reach.
 
 namespace {
 
@@ -72,6 +70,7 @@ void SolutionManager::Awake() {
   pars = e.FindObjectsOfType<ParScript>();
   guziki = e.FindObjectsOfType<Guzik>();
   edgeDetectorNodes = e.FindObjectsOfType<EdgeDetectorNode>();
+  innerCubes = e.FindObjectsOfType<InnerCube>();
 
   CollectFeatureRules();
 }
@@ -186,7 +185,7 @@ void SolutionManager::CheckLevelComplete() {
 void SolutionManager::PlayNextLevelAnimation(float delay) {
   // The wait is owned by this object, so it dies with the level.
   After(delay, [this] {
-    // Inner cubes would go back to their original parents here; none exist in this build.
+    for (InnerCube* cube : innerCubes) cube->AttachToOriginalParent();
     if (FloatingAnimation* fa = FloatingAnimation::Get())
       fa->EndAnimation();
     else
@@ -300,7 +299,9 @@ void SolutionManager::UpdateEdgeDetectionNodes() {
   for (EdgeDetectorNode* node : edgeDetectorNodes) node->CheckIsFree();
 }
 
-void SolutionManager::TryDetachInnerCubesFromParent() {}
+void SolutionManager::TryDetachInnerCubesFromParent() {
+  for (InnerCube* cube : innerCubes) cube->DetachFromParent();
+}
 
 void SolutionManager::RecalculateParsPosition() {
   for (ParScript* p : pars) p->RoundPosition();

@@ -97,6 +97,7 @@ std::unique_ptr<engine::Image> ArtLibrary::Paint(const std::string& name) {
   if (name == "line_half") return make(PaintLineHalf(n));
   if (name == "line_glow") return make(PaintLineGlow(n));
   if (name == "line_terminator") return make(PaintLineTerminator(n));
+  if (name == "inner_cube_opener") return make(PaintInnerCubeOpener(n));
   if (auto s = shapes.find(name); s != shapes.end()) return make(PaintShapeSymbol(n, s->second));
   if (auto o = operators.find(name); o != operators.end()) return make(PaintMathOperator(n, o->second));
   if (auto i = icons.find(name); i != icons.end()) return make(PaintIcon(n, i->second));
@@ -169,7 +170,7 @@ std::vector<std::string> ArtLibrary::CommonSpriteNames() {
       "math_minus",     "math_times",           "math_divide",    "math_equals", "icon_menu",       "icon_sound_on",
       "icon_sound_off", "icon_music_on",        "icon_music_off", "icon_next",   "icon_previous",
       "rotator_90",     "rotator_180",
-      "line_half",      "line_glow",            "line_terminator"};
+      "line_half",      "line_glow",            "line_terminator", "inner_cube_opener"};
   for (int i = 1; i <= art::kMaxCountedMarks; ++i) {
     names.push_back("order_bar_" + std::to_string(i));
     names.push_back("order_circle_" + std::to_string(i));

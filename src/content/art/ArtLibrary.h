@@ -17,6 +17,7 @@
 //   rotator_90, rotator_180                  the rotator's round arrow: a quarter and a half turn
 //   line_half, line_glow                     a line half's stroke and its soft glow, along the height
 //   line_terminator                          the ring around a terminator's button
+//   inner_cube_opener                        the opener's mark: a cube rising out of an open box
 // <n> is written the plain way: optional '-', no leading zeros, no '+' ("order_bar_07" is unknown).
 // Every sprite is square, `SpriteSize()` pixels. All but the jigsaw halves are white, shape in
 // alpha, to be tinted; the jigsaw halves carry their colours.

@@ -37,6 +37,8 @@ Image PaintOrderMark(int size, OrderMark kind, std::optional<int> number, const 
 // An integer in digits (a true minus sign for negatives); none when the font is missing.
 std::optional<Image> PaintMathNumber(int size, int value, const ArtFont& font);
 Image PaintMathOperator(int size, MathOperator op);
+// The mark of an inner-cube opener: a cube rising out of an open box.
+Image PaintInnerCubeOpener(int size);
 
 // An arrow pointing up (the arrow button's up axis): circle 1 solid, circle 2 outlined; `doubled`
 // for a skip of two; `start` adds the disc of a starting arrow at its tail.

@@ -20,7 +20,7 @@ void RegisterEdgeDetectionComponents(ComponentRegistry& registry);
 // The interface widgets, the overlay menu and its buttons.
 void RegisterUiComponents(ComponentRegistry& registry);
 
-// Rotators, their beams and the turn probe.
+// Rotators, their beams and the turn probe; inner cubes, openers and shape animators.
 void RegisterMechanicsComponents(ComponentRegistry& registry);
 
 // The connection-line manager, pieces, ends and their visual parts.
