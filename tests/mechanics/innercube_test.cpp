@@ -15,6 +15,7 @@
 #include "mechanics/rotator/Rotator.h"
 #include "mechanics/shapeanimator/ShapeAnimator.h"
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

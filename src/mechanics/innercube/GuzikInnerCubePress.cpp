@@ -8,6 +8,8 @@
 #include "mechanics/innercube/InnerCube.h"
 #include "mechanics/shapeanimator/ShapeAnimator.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/tween/TweenManager.h"
 
 void GuzikInnerCubePress::ScheduleDelays(std::vector<CubeDelays>& c, float delta) {
   const int n = static_cast<int>(c.size());

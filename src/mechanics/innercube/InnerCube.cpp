@@ -11,6 +11,8 @@
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/rotator/Rotator.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "mechanics/shapeanimator/ShapeAnimatorPivot.h"
 #include "mechanics/shapeanimator/ShapeAnimatorStartPosition.h"
 #include "platform/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 
