@@ -8,6 +8,7 @@
 
 #include "app/AudioSetup.h"
 #include "app/ConnectionLinesDump.h"
+#include "app/InnerCubesDump.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
 #include "features/arrow/FeatureArrowManager.h"
@@ -349,6 +350,7 @@ std::string HeadlessRunner::DumpState() {
         << ",\"blackOrWhite\":" << m->blackOrWhite << "}";
   }
   out << ConnectionLinesDump(PathOf);
+  out << InnerCubesDump(PathOf);
   out << "}\n";
   return out.str();
 }

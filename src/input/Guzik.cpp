@@ -185,8 +185,13 @@ void Guzik::CallPressed(bool isPressed) { Pressed(isPressed, true); }
 
 void Guzik::Pressed(bool isPressed, bool dontHandleTouchBlock) {
   if (isHiddenInInnerCube) {
-    // A press on a closed cube is dropped; a release waits for the cube to open.
-    if (!isPressed) unpressOnInnerCubeActivation = true;
+    // A press on a closed cube is dropped. A release counts for the rules at once (a popped-back
+    // group must not be completed by a hidden button that is still marked down); its sound, sprite
+    // and depth wait for the cube to open.
+    if (!isPressed) {
+      unpressOnInnerCubeActivation = true;
+      pressed = false;
+    }
     return;
   }
   pressed = isPressed;

@@ -167,7 +167,8 @@ TEST_F(ButtonTest, AReleaseWhileHiddenIsAppliedWhenTheCubeOpens) {
   EXPECT_EQ(g.transform().localScale(), Vector3::Zero());
   g.UnPress();
   g.PressThis();  // a press while hidden is dropped
-  EXPECT_TRUE(g.IsPressed());
+  // The release counts for the rules at once; only its look and sound wait.
+  EXPECT_FALSE(g.IsPressed());
   EXPECT_TRUE(g.IsUnpressOnInnerCubeActivation());
   EXPECT_TRUE(TakeSounds().empty());
   g.ActivateInInnerCube();

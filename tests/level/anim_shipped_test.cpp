@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -130,14 +131,17 @@ TEST(ShippedLevelAnimation, EveryLevelDropsInFloatsBlinksOutAndRisesAwayBeforeTh
       EXPECT_GT(Vector3::Distance(p.position, rest.boxes.at(id).position), 5) << "box " << id << " at the start";
     EXPECT_GT(turned, 20);
 
-    // Floats while it is played. A rotator carries boxes elsewhere; a box counts while it stands
-    // as it came in.
+    // Floats while it is played. A rotator carries boxes elsewhere, inner cubes and shape
+    // animators move them sideways; a box counts while it stands as and where it came in (the
+    // float moves it straight up).
     EXPECT_TRUE(rest.floating);
     float rise = 0;
     for (size_t i = arrived; i < leaving; ++i)
-      for (const auto& [id, p] : samples[i].boxes)
-        if (Quaternion::Angle(p.rotation, rest.boxes.at(id).rotation) < 1)
-          rise = std::max(rise, p.position.y - rest.boxes.at(id).position.y);
+      for (const auto& [id, p] : samples[i].boxes) {
+        const auto& at = rest.boxes.at(id);
+        const bool inPlace = std::fabs(p.position.x - at.position.x) < 1e-3f && std::fabs(p.position.z - at.position.z) < 1e-3f;
+        if (Quaternion::Angle(p.rotation, at.rotation) < 1 && inPlace) rise = std::max(rise, p.position.y - at.position.y);
+      }
     EXPECT_GT(rise, 1e-4f);
     EXPECT_LE(rise, 0.15f + 1e-4f);
 

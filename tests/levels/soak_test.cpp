@@ -31,6 +31,8 @@
 #include "input/PressedCubeSpriteScript.h"
 #include "level/Camera_Manager.h"
 #include "level/SolutionManager.h"
+#include "mechanics/innercube/GuzikInnerCubePress.h"
+#include "mechanics/innercube/InnerCube.h"
 #include "levels/shipped_levels.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
@@ -204,6 +206,25 @@ std::string RulesProblem(engine::Engine& e) {
       if (!completed && t != jigsaw->lastType && down > 0) out << "piece " << t << " is half down out of its run; ";
       if (!completed && t == jigsaw->lastType && down > 1) out << "piece " << t << " is down without being complete; ";
     }
+  }
+
+  // An inner cube at rest shows or hides the buttons on it as its place says; of an entangled pair
+  // of openers at rest, only the one pressed last is locked.
+  const bool waiting = e.time().PendingWaits() > 0;
+  for (InnerCube* cube : e.FindObjectsOfType<InnerCube>()) {
+    // Before its first frame a cube has not hidden its buttons yet.
+    if (cube->IsMoving() || !cube->started()) continue;
+    for (const auto& h : cube->guziki)
+      if (const Guzik* g = h.get(); g && g->isHiddenInInnerCube != cube->IsHidden())
+        out << name(g) << " is " << (g->isHiddenInInnerCube ? "hidden" : "shown") << " on a cube at its "
+            << (cube->IsHidden() ? "hidden" : "shown") << " place; ";
+  }
+  for (GuzikInnerCubePress* opener : e.FindObjectsOfType<GuzikInnerCubePress>()) {
+    const GuzikInnerCubePress* partner = opener->entangledButton.get();
+    if (!partner || waiting || opener->IsAnyInnerCubeMoving(true)) continue;
+    const Guzik* a = opener->guzik;
+    const Guzik* b = partner->guzik;
+    if (a && b && a->pressedForever && b->pressedForever) out << "both openers of a pair are locked; ";
   }
 
   if (SolutionManager* solution = SolutionManager::Get()) {

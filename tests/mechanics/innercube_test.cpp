@@ -267,6 +267,46 @@ TEST_F(InnerCubeLevelTest, OneShotTurnAndMoveAreUndoneByTheNextPress) {
   EXPECT_NEAR(Vector3::Distance(place(), p0), 0, 1e-3f);
 }
 
+TEST_F(InnerCubeLevelTest, ATriggerWhileAOneShotRunsIsIgnored) {
+  engine::Transform& par = O("Par").transform();
+  engine::Transform& moved = O("Moved").transform();
+  const Vector3 p0 = par.InverseTransformPoint(moved.position());
+  Press("Push");
+  runner->Frames(3);
+  Press("Push");  // the move is under way: a second one would take the part from under itself
+  ASSERT_TRUE(runner->Settle());
+  EXPECT_NEAR(Vector3::Distance(par.InverseTransformPoint(moved.position()), p0), 2, 1e-3f);
+  EXPECT_EQ(moved.parent(), &par);
+}
+
+TEST_F(InnerCubeLevelTest, AReleaseOfAHiddenButtonCountsAtOnceAndSoundsWhenTheCubeOpens) {
+  Press("A");
+  ASSERT_TRUE(runner->Settle());
+  Guzik& b = Button("X Button");
+  b.PressThis();
+  Press("B");  // X goes back in with its button down
+  ASSERT_TRUE(runner->Settle());
+  ASSERT_TRUE(b.IsHiddenInInnerCube());
+  e().trace().ClearRecorded();
+  b.UnPress();
+  EXPECT_FALSE(b.IsPressed()) << "the rules must not count a popped-back button as down";
+  EXPECT_TRUE(b.IsUnpressOnInnerCubeActivation());
+  auto releases = [&] {
+    int n = 0;
+    for (const engine::TraceEvent& ev : e().trace().recorded()) {
+      const engine::TraceValue* g = ev.Find("group");
+      const std::string* s = g ? std::get_if<std::string>(&g->value) : nullptr;
+      n += ev.type == "sound" && s && *s == "sfx_weapon_charge_back";
+    }
+    return n;
+  };
+  EXPECT_EQ(releases(), 0) << "nothing sounds while the cube is closed";
+  Press("A");
+  ASSERT_TRUE(runner->Settle());
+  EXPECT_EQ(releases(), 1);
+  EXPECT_FALSE(b.IsUnpressOnInnerCubeActivation());
+}
+
 TEST_F(InnerCubeLevelTest, EndlessLoopsRunUntilTheirObjectGoesAndNeverKeepSettleWaiting) {
   engine::Transform& looped = O("Looped").transform();
   engine::Transform& par = O("Par").transform();

@@ -72,6 +72,7 @@ int ShapeAnimator::StepsPerRevolution(float degrees) {
 }
 
 void ShapeAnimator::HandleOnClick() {
+  if (isAnimating) return;
   if (animationType == EAnimationType::ROTATE)
     Rotate(false);
   else if (animationType == EAnimationType::MOVE)
@@ -100,6 +101,7 @@ Vector3 ShapeAnimator::MoveTarget() const { return LocalTargetOf(isReverse); }
 
 void ShapeAnimator::Move() {
   if (!transformToAnimate.get()) return;
+  isAnimating = true;
   TakePartForMove();
   engine().tweens().MoveLocal(transform(), MoveTarget(), kOneShotSeconds).OnComplete([self = engine::HandleOf(this)] {
     if (ShapeAnimator* a = self.get()) a->OnMoveComplete();
@@ -107,6 +109,7 @@ void ShapeAnimator::Move() {
 }
 
 void ShapeAnimator::OnMoveComplete() {
+  isAnimating = false;
   isReverse = !isReverse;
   reverseDirection = -reverseDirection;
   if (Transform* part = transformToAnimate.get()) {
@@ -134,6 +137,7 @@ void ShapeAnimator::TakePartForTurn() {
 void ShapeAnimator::Rotate(bool isMoveAndRotate) {
   Transform* p = NodeOf(pivot);
   if (!p || !transformToAnimate.get()) return;
+  isAnimating = true;
   TakePartForTurn();
   engine().tweens().Turn(*p, GetRotationVector(), kOneShotSeconds).OnComplete([self = engine::HandleOf(this), isMoveAndRotate] {
     if (ShapeAnimator* a = self.get()) a->OnRotateComplete(isMoveAndRotate);
@@ -141,6 +145,7 @@ void ShapeAnimator::Rotate(bool isMoveAndRotate) {
 }
 
 void ShapeAnimator::OnRotateComplete(bool isMoveAndRotate) {
+  isAnimating = false;
   if (!isMoveAndRotate) {
     isReverse = !isReverse;
     reverseDirection = -reverseDirection;

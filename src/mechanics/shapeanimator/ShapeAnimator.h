@@ -41,7 +41,7 @@ class ShapeAnimator : public engine::Component {
   // Finds the markers, records the part and its parent, and leaves the move markers behind.
   void Awake() override;
 
-  // One-shot kinds: one move or turn. Endless kinds ignore it.
+  // One-shot kinds: one move or turn; ignored while the last one still runs. Endless kinds ignore it.
   void HandleOnClick();
   // Endless kinds: starts the loop. One-shot kinds ignore it.
   void StartLoop();
@@ -64,4 +64,7 @@ class ShapeAnimator : public engine::Component {
   engine::Vector3 MoveTarget() const;
   engine::Vector3 LocalTargetOf(bool reverse) const;
   void StartMoveLoopRounds();
+
+  // A one-shot move or turn is running: a second trigger would parent the part under itself.
+  bool isAnimating = false;
 };
