@@ -22,6 +22,7 @@
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
 #include "level/SolutionManager.h"
+#include "mechanics/mover/MoverButton.h"
 #include "mechanics/rotator/Rotator.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/render/Camera.h"
@@ -292,6 +293,20 @@ std::string HeadlessRunner::DumpState() {
         << ",\"angle\":" << r->rotationAngle << ",\"turning\":" << (r->IsRotating() ? "true" : "false")
         << ",\"visible\":" << (r->IsVisible() ? "true" : "false")
         << ",\"hiddenInInnerCube\":" << (r->isHiddenInInnerCube ? "true" : "false") << "}";
+    first = false;
+  }
+  out << "]";
+  // Each mover: the part it slides, where that part is in its parent, which rest position it is
+  // in (or sliding to) and whether it is sliding.
+  out << ",\"movers\":[";
+  first = true;
+  for (MoverButton* m : e.FindObjectsOfType<MoverButton>()) {
+    engine::Transform* part = m->Part();
+    engine::Vector3 p = part ? part->localPosition() : engine::Vector3::Zero();
+    out << (first ? "" : ",") << "{\"path\":" << engine::JsonQuote(PathOf(m->gameObject()))
+        << ",\"part\":" << (part ? engine::JsonQuote(PathOf(part->gameObject())) : std::string("null"))
+        << ",\"position\":[" << p.x << "," << p.y << "," << p.z << "]"
+        << ",\"movePosition\":" << m->CurrentMovePosition() << ",\"moving\":" << (m->isMoving ? "true" : "false") << "}";
     first = false;
   }
   out << "]";

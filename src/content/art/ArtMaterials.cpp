@@ -55,6 +55,9 @@ std::vector<MaterialDef> MakeMaterials() {
       Box("Materials/Rotator", "38B2A4", "5CCFC1", "2A8F84", "A8EDE5"),
       Flat("Materials/RotatorSymbol", "sprite", "12403B"),
       Flat("Materials/RotatorBeam", "unlit", "8FF0E4"),
+      // Movers: an amber plate and stick, so a slide never reads as a turn, with a dark knob.
+      Box("Materials/Mover", "E3A03A", "F2BC62", "C4842A", "F8D69A"),
+      Box("Materials/MoverKnob", "5A3E1A", "6E4E24", "45300F", "8A6A3A"),
       // Connection lines: warm when the network closes, quiet grey while open.
       Flat("Materials/ConnectionLineCONNECTED", "unlit", "F9BD51"),
       Flat("Materials/ConnectionLineNOT_CONNECTED", "unlit", "9AA1AD"),

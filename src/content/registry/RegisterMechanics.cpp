@@ -1,8 +1,9 @@
 // The cube mechanics: rotators, their beams and the turn probe; inner cubes and their openers;
-// shape animators and their markers.
+// shape animators and their markers; mover buttons.
 #include "content/ComponentRegistry.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/innercube/InnerCube.h"
+#include "mechanics/mover/MoverButton.h"
 #include "mechanics/rotator/Beam.h"
 #include "mechanics/rotator/RotationTester.h"
 #include "mechanics/rotator/RotationTesterSide.h"
@@ -58,6 +59,9 @@ void RegisterMechanicsComponents(ComponentRegistry& registry) {
   registry.Register<ShapeAnimatorStartPosition>("ShapeAnimatorStartPosition");
   registry.Register<ShapeAnimatorFinishPosition>("ShapeAnimatorFinishPosition");
   registry.Register<ShapeAnimatorPivot>("ShapeAnimatorPivot");
+  registry.Register<MoverButton>("MoverButton")
+      .Field("moveStep", &MoverButton::moveStep)
+      .Field("activeMovePosition", &MoverButton::activeMovePosition);
 }
 
 }  // namespace content
