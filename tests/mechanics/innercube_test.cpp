@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/HeadlessRunner.h"
 #include "input/Guzik.h"
+#include "level/SolutionManager.h"
 #include "features/blackwhite/BoxScript.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/innercube/InnerCube.h"
@@ -305,6 +308,36 @@ TEST_F(InnerCubeLevelTest, AReleaseOfAHiddenButtonCountsAtOnceAndSoundsWhenTheCu
   ASSERT_TRUE(runner->Settle());
   EXPECT_EQ(releases(), 1);
   EXPECT_FALSE(b.IsUnpressOnInnerCubeActivation());
+}
+
+TEST_F(InnerCubeLevelTest, DetachesAfterTheInMoveAndComesBackBeforeTheLevelLeaves) {
+  engine::Transform& cube = O("Detacher").transform();
+  const Vector3 world = cube.position();
+  EXPECT_EQ(cube.parent(), &O("Par").transform()) << "moved under its detach parent when the in move ended";
+  SolutionManager::Get()->TryDetachInnerCubesFromParent();  // again: nothing changes
+  EXPECT_EQ(cube.parent(), &O("Par").transform());
+  Cube("Detacher").AttachToOriginalParent();
+  EXPECT_EQ(cube.parent(), &O("Holder").transform());
+  EXPECT_NEAR(Vector3::Distance(cube.position(), world), 0, 1e-4f) << "re-parenting keeps the world place";
+}
+
+TEST_F(InnerCubeLevelTest, DumpGivesEachCubesPlaceAndEachOpenersPartner) {
+  Press("A");
+  ASSERT_TRUE(runner->Settle());
+  const nlohmann::json d = nlohmann::json::parse(runner->DumpState());
+  const auto find = [&](const char* list, const std::string& tail) {
+    for (const auto& x : d[list])
+      if (x["path"].get<std::string>().ends_with(tail)) return x;
+    ADD_FAILURE() << "no " << tail << " in " << list;
+    return nlohmann::json();
+  };
+  EXPECT_EQ(find("innerCubes", "/X")["place"], "shown");
+  EXPECT_EQ(find("innerCubes", "/Y")["place"], "hidden");
+  EXPECT_EQ(find("innerCubes", "/Y")["isOpened"], true);
+  EXPECT_TRUE(find("openers", "/A")["partner"].get<std::string>().ends_with("/B"));
+  EXPECT_TRUE(find("openers", "/Trio")["partner"].is_null());
+  EXPECT_EQ(find("openers", "/Trio")["cubes"].size(), 3u);
+  EXPECT_EQ(find("shapeAnimators", "/Looper")["looping"], true);
 }
 
 TEST_F(InnerCubeLevelTest, EndlessLoopsRunUntilTheirObjectGoesAndNeverKeepSettleWaiting) {
