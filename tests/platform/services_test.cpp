@@ -55,6 +55,27 @@ TEST_F(AnalyticsTest, EventsAreAppendedInOrderAndTraced) {
   EXPECT_EQ(nlohmann::json::parse(traced[1]->ToJsonLine())["values"], lines[1]["values"]);
 }
 
+// One event per finished level, for as long as the game is played: the log keeps its newest
+// whole events within its size.
+TEST_F(AnalyticsTest, TheLogKeepsItsNewestEventsWithinItsSize) {
+  std::string old;
+  for (int i = 0; old.size() < engine::Analytics::kMaxFileBytes - 40; ++i)
+    old += "{\"name\":\"Old\",\"values\":{\"n\":" + std::to_string(i) + "}}\n";
+  WriteFile(dir_ / "analytics.jsonl", old);
+  engine::Engine e;
+  auto& analytics = e.service<engine::Analytics>();
+  analytics.SetDataDirectory(dir_);
+  for (int i = 0; i < 3; ++i) analytics.CustomEvent("LevelProgressEvent", {{"levelNumberFinished", i}});
+  const std::string text = ReadFile(dir_ / "analytics.jsonl");
+  EXPECT_LE(text.size(), engine::Analytics::kMaxFileBytes);
+  EXPECT_GT(text.size(), engine::Analytics::kMaxFileBytes / 4);
+  auto lines = JsonLines(text);  // every line whole
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.back()["values"]["levelNumberFinished"], 2);
+  EXPECT_EQ(lines[0]["name"], "Old");
+  EXPECT_GT(lines[0]["values"]["n"].get<int>(), 0) << "the oldest went first";
+}
+
 TEST_F(AnalyticsTest, AFragmentLeftByACrashIsNotGluedToTheNextEvent) {
   WriteFile(dir_ / "analytics.jsonl", "{\"name\":\"Earlier\",\"values\":{}}\n{\"name\":\"Cut");
   engine::Engine e;

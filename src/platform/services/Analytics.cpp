@@ -66,9 +66,25 @@ void Analytics::CustomEvent(const std::string& name, const Values& values) {
   Append("{\"time\":\"" + UtcNow() + "\",\"name\":" + JsonQuote(name) + ",\"values\":" + object + "}\n");
 }
 
+void Analytics::Trim(const std::filesystem::path& file) {
+  std::string contents, error;
+  if (!ReadWholeFile(file, &contents, nullptr, &error)) return;
+  if (contents.size() + kMaxFileBytes / 2 <= kMaxFileBytes) return;
+  size_t from = contents.size() - kMaxFileBytes / 2;
+  from = contents.find('\n', from);
+  contents = from == std::string::npos ? std::string() : contents.substr(from + 1);
+  if (!WriteFileAtomically(file, contents, &error) && !failureReported_) {
+    failureReported_ = true;
+    std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+  }
+}
+
 void Analytics::Append(const std::string& line) {
   std::filesystem::path file = filePath();
   if (file.empty()) return;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size + line.size() > kMaxFileBytes) Trim(file);
   int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (!failureReported_)

@@ -16,6 +16,9 @@ class Engine;
 class Analytics {
  public:
   using Values = std::vector<std::pair<std::string, TraceValue>>;
+  // The log keeps its newest events within this size: one event per finished level would
+  // otherwise grow it for as long as the game is played.
+  static constexpr size_t kMaxFileBytes = 256 * 1024;
 
   explicit Analytics(Engine& engine) : engine_(engine) {}
 
@@ -32,6 +35,8 @@ class Analytics {
 
  private:
   void Append(const std::string& line);
+  // Keeps the newest whole lines of the file within half the limit, so that trimming is rare.
+  void Trim(const std::filesystem::path& file);
 
   Engine& engine_;
   std::optional<std::filesystem::path> dir_;
