@@ -100,25 +100,24 @@ void SetError(std::string* error, const std::string& message) {
 
 std::string DefaultAssetRoot() {
   std::error_code ec;
-  // An installed game uses the data of its own prefix (<prefix>/bin/cubepress beside
-  // <prefix>/share/cubepress), wherever it was installed to and whatever the working folder.
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  // An installed game uses the data of its own prefix (<bindir>/cubepress beside
+  // <datadir>/cubepress), wherever it was installed to.
   if (!ec && exe.has_parent_path()) {
-    fs::path beside = exe.parent_path().parent_path() / "share" / "cubepress" / "assets";
+    fs::path beside = (exe.parent_path() / CUBEPRESS_DATA_FROM_BIN / "assets").lexically_normal();
     if (fs::is_directory(beside / kPrefabFolder, ec)) return beside.string();
   }
+  // A game run from its build tree (tests, tools, a developer) plays the source tree's data; an
+  // installed one never does.
+  const bool inBuildTree = exe.empty() || exe.string().rfind(std::string(CUBEPRESS_BUILD_DIR) + "/", 0) == 0;
   fs::path source = fs::path(CUBEPRESS_SOURCE_DIR) / "assets";
-  if (fs::is_directory(source, ec)) return source.string();
-  fs::path installed = fs::path(CUBEPRESS_DATA_INSTALL_DIR) / "assets";
-  if (fs::is_directory(installed, ec)) return installed.string();
-  return source.string();
+  if (inBuildTree && fs::is_directory(source, ec)) return source.string();
+  return (fs::path(CUBEPRESS_DATA_INSTALL_DIR) / "assets").string();
 }
 
 std::string DefaultBuildFile() {
-  fs::path build = fs::path(DefaultAssetRoot()).parent_path() / "levels" / "build.json";
-  std::error_code ec;
-  if (fs::is_regular_file(build, ec)) return build.string();
-  return (fs::path(CUBEPRESS_SOURCE_DIR) / "levels" / "build.json").string();
+  // Beside the assets: the source tree's in a build tree, the prefix's once installed.
+  return (fs::path(DefaultAssetRoot()).parent_path() / "levels" / "build.json").string();
 }
 
 std::shared_ptr<const AssetLibrary> LoadedLibrary(engine::Engine& engine) {
