@@ -130,7 +130,7 @@ class DemoLevelPlayer {
     window_.PumpEvents(pointer_);
     engine::Input seen;
     pointer_.ApplyTo(seen);
-    if (seen.pointerDown || seen.escapeDown || window_.closeRequested()) quit_ = true;
+    if (seen.pointerDown || seen.KeyDown(engine::Key::Escape) || window_.closeRequested()) quit_ = true;
     engine::Engine& e = runner_.engine();
     e.screen().width = window_.drawableWidth();
     e.screen().height = window_.drawableHeight();

@@ -128,6 +128,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return fail("--screen needs WxH, for example 1920x1080");
       o.screenWidth = w;
       o.screenHeight = h;
+    } else if (a == "--keep-going") {
+      o.keepGoing = true;
     } else if (a == "--frames") {
       char* end = nullptr;
       if (!value(&v)) return fail("--frames needs a number");
@@ -185,14 +187,15 @@ void HeadlessRunner::SampleInput() {
   engine::Input& in = engine_->input();
   in.pointerDown = pending_.down;
   in.pointerUp = pending_.up;
-  in.escapeDown = pending_.escape;
+  in.keysDown = {};
+  for (engine::Key key : pending_.keys) in.SetKeyDown(key, true);
   if (pending_.down) {
     in.pointerPosition = pending_.position;
     in.pointerHeld = true;
     engine_->trace().Emit("tap", {{"x", pending_.position.x}, {"y", pending_.position.y}});
   }
   if (pending_.up) in.pointerHeld = false;
-  pending_ = PendingInput{false, false, false, pending_.position};
+  pending_ = PendingInput{false, false, {}, pending_.position};
 }
 
 void HeadlessRunner::Frame() {
@@ -204,16 +207,17 @@ void HeadlessRunner::Frames(int n) {
   for (int i = 0; i < n; ++i) Frame();
 }
 
-void HeadlessRunner::TapAt(float x, float y) {
+void HeadlessRunner::TapAt(float x, float y, const std::vector<engine::Key>& keys) {
   pending_.down = true;
   pending_.position = {x, y};
+  pending_.keys = keys;
   Frame();
   pending_.up = true;
   Frame();
 }
 
-void HeadlessRunner::PressEscape() {
-  pending_.escape = true;
+void HeadlessRunner::PressKeys(const std::vector<engine::Key>& keys) {
+  pending_.keys = keys;
   Frame();
 }
 
@@ -230,7 +234,8 @@ engine::GameObject* HeadlessRunner::FindObject(const std::string& name) {
   return nullptr;
 }
 
-bool HeadlessRunner::Tap(const std::string& name, std::string* error) {
+bool HeadlessRunner::Tap(const std::string& name, std::string* error, float dx, float dy,
+                         const std::vector<engine::Key>& keys) {
   engine::GameObject* o = FindObject(name);
   if (!o) {
     if (error) *error = "no object \"" + name + "\" in the loaded scenes";
@@ -242,7 +247,7 @@ bool HeadlessRunner::Tap(const std::string& name, std::string* error) {
     return false;
   }
   engine::Vector3 p = cam->WorldToScreenPoint(o->transform().position());
-  TapAt(p.x, p.y);
+  TapAt(p.x + dx, p.y + dy, keys);
   return true;
 }
 
@@ -378,14 +383,14 @@ int HeadlessRunner::RunStep(const ScriptStep& step, std::string* message) {
   switch (step.kind) {
     case K::TapName: {
       std::string err;
-      if (!Tap(step.name, &err)) {
+      if (!Tap(step.name, &err, step.x, step.y, step.keys)) {
         where(err);
         return kExitExpectation;
       }
       return kExitOk;
     }
     case K::TapXY:
-      TapAt(step.x, step.y);
+      TapAt(step.x, step.y, step.keys);
       return kExitOk;
     case K::Ui: {
       // A click at the centre of the widget's rectangle: pressed for one frame, released the next.
@@ -404,11 +409,11 @@ int HeadlessRunner::RunStep(const ScriptStep& step, std::string* message) {
         return kExitExpectation;
       }
       engine::Vector2 c = rect->center();
-      TapAt(c.x, c.y);
+      TapAt(c.x, c.y, step.keys);
       return kExitOk;
     }
-    case K::KeyEscape:
-      PressEscape();
+    case K::Key:
+      PressKeys(step.keys);
       return kExitOk;
     case K::Wait:
       Frames(static_cast<int>(std::lround(step.seconds / kFrame)));
@@ -518,17 +523,21 @@ int HeadlessRunner::Run() {
 #endif
     return code;
   };
+  bool expectationFailed = false;
   for (const ScriptStep& step : steps) {
     if (options_.frames >= 0 && framesRun_ >= options_.frames) break;
     std::string message;
     int code = RunStep(step, &message);
-    if (code != kExitOk) {
-      std::fprintf(stderr, "cubepress: %s\n", message.c_str());
-      return finish(code);
+    if (code == kExitOk) continue;
+    std::fprintf(stderr, "cubepress: %s\n", message.c_str());
+    if (options_.keepGoing && code == kExitExpectation && IsExpectation(step.kind)) {
+      expectationFailed = true;
+      continue;
     }
+    return finish(code);
   }
   while (options_.frames >= 0 && framesRun_ < options_.frames) Frame();
-  return finish(kExitOk);
+  return finish(expectationFailed ? kExitExpectation : kExitOk);
 }
 
 }  // namespace app

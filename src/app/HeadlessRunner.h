@@ -26,6 +26,8 @@ struct RunnerOptions {
   int screenWidth = 1920;
   int screenHeight = 1080;
   long frames = -1;  // -1: until the script ends
+  // A failed expect-* step is reported and the script goes on; the exit code still says so.
+  bool keepGoing = false;
 };
 
 enum ExitCode { kExitOk = 0, kExitExpectation = 1, kExitBadInput = 2, kExitSettleTimeout = 3 };
@@ -45,11 +47,16 @@ class HeadlessRunner {
   bool Start(std::string* error);
   void Frame();
   void Frames(int n);
-  // Presses the primary pointer for one frame at a pixel (origin bottom-left), then releases it.
-  void TapAt(float x, float y);
-  // Taps the screen point of an object's world centre; false when no such object is shown.
-  bool Tap(const std::string& name, std::string* error);
-  void PressEscape();
+  // Presses the primary pointer for one frame at a pixel (origin bottom-left), then releases it;
+  // the keys go down in the frame of the press.
+  void TapAt(float x, float y, const std::vector<engine::Key>& keys = {});
+  // Taps the screen point of an object's world centre, moved by (dx, dy) pixels; false when no
+  // such object is shown.
+  bool Tap(const std::string& name, std::string* error, float dx = 0, float dy = 0,
+           const std::vector<engine::Key>& keys = {});
+  // The keys go down for one frame.
+  void PressKeys(const std::vector<engine::Key>& keys);
+  void PressEscape() { PressKeys({engine::Key::Escape}); }
   // Runs frames until the level is idle; false after 30 s.
   bool Settle();
   bool IsSettled();
@@ -63,7 +70,8 @@ class HeadlessRunner {
 
  private:
   struct PendingInput {
-    bool down = false, up = false, escape = false;
+    bool down = false, up = false;
+    std::vector<engine::Key> keys;
     engine::Vector2 position;
   };
   void SampleInput();

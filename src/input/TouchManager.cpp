@@ -26,7 +26,7 @@ bool IsDirectTouchable(const engine::GameObject& o) {
 
 void TouchManager::Update() {
   engine::Input& input = engine().input();
-  if (input.escapeDown)
+  if (input.KeyDown(engine::Key::Escape))
     if (UIScript* ui = UIScript::Get()) ui->ToggleMenu();
   if (!input.pointerDown) return;
   if (IsPointerOverUIObject()) {

@@ -15,9 +15,9 @@ TEST_F(PickingTest, EscapeTogglesTheMenuEachTimeItGoesDown) {
   UIScript& ui = menu.AddComponent<UIScript>();
   Frame();
   for (bool expected : {true, false, true}) {
-    e.input().escapeDown = true;
+    e.input().SetKeyDown(engine::Key::Escape, true);
     Frame();
-    e.input().escapeDown = false;
+    e.input().SetKeyDown(engine::Key::Escape, false);
     EXPECT_EQ(ui.isMenuVisible, expected);
     Frame();
     EXPECT_EQ(ui.isMenuVisible, expected) << "only the frame Escape goes down toggles";

@@ -159,12 +159,12 @@ TEST_F(PickingTest, APressWithNoCameraManagerOrNoPointerPicksNothing) {
 TEST_F(PickingTest, EscapeWithoutAMenuDoesNothing) {
   TestTouchable& button = Touchable("Button", {0, 0, -1}, {0.4f, 0.4f, 0.4f});
   ASSERT_EQ(UIScript::Get(), nullptr);
-  e.input().escapeDown = true;
+  e.input().SetKeyDown(engine::Key::Escape, true);
   Frame();
-  e.input().escapeDown = false;
+  e.input().SetKeyDown(engine::Key::Escape, false);
   EXPECT_EQ(button.clicks, 0);
   // A tap in the same frame as Escape is still picked.
-  e.input().escapeDown = true;
+  e.input().SetKeyDown(engine::Key::Escape, true);
   TapAt({0, 0, -1});
   EXPECT_EQ(button.clicks, 1);
 }

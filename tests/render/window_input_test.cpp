@@ -120,14 +120,14 @@ TEST(PointerTracker, OnlyTheFirstFingerIsThePointer) {
   EXPECT_TRUE(f[0].up);
 }
 
-TEST(PointerTracker, EscapeLastsOneFrame) {
+TEST(PointerTracker, AKeyLastsOneFrame) {
   PointerTracker t;
-  t.EscapePressed();
+  t.KeyPressed(engine::Key::Escape);
   Input in;
   t.ApplyTo(in);
-  EXPECT_TRUE(in.escapeDown);
+  EXPECT_TRUE(in.KeyDown(engine::Key::Escape));
   t.ApplyTo(in);
-  EXPECT_FALSE(in.escapeDown);
+  EXPECT_FALSE(in.KeyDown(engine::Key::Escape));
 }
 
 // A tap through the window's input path on a 2x display reaches the button drawn under it.

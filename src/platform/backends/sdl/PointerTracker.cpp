@@ -48,8 +48,8 @@ void PointerTracker::Cancel(Vector2 pixel) {
 void PointerTracker::ApplyTo(Input& input) {
   input.pointerDown = false;
   input.pointerUp = false;
-  input.escapeDown = escape_;
-  escape_ = false;
+  input.keysDown = keys_;
+  keys_ = {};
   if (!changes_.empty()) {
     const Change c = changes_.front();
     changes_.pop_front();

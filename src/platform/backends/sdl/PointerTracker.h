@@ -24,8 +24,8 @@ class PointerTracker {
   void FingerDown(std::int64_t finger, Vector2 pixel);
   void FingerMotion(std::int64_t finger, Vector2 pixel);
   void FingerUp(std::int64_t finger, Vector2 pixel);
-  // The Escape key went down (key repeats are the caller's to drop).
-  void EscapePressed() { escape_ = true; }
+  // A key went down (key repeats are the caller's to drop).
+  void KeyPressed(Key key) { keys_[static_cast<std::size_t>(key)] = true; }
   // Lets go of a held pointer (the window lost focus, so its release may never come).
   void Cancel(Vector2 pixel);
 
@@ -48,7 +48,7 @@ class PointerTracker {
   bool held_ = false;  // as of the last event (ahead of what frames have seen)
   Vector2 position_;
   std::deque<Change> changes_;
-  bool escape_ = false;
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
 };
 
 }  // namespace engine

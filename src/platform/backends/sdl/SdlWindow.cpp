@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/sdl/PointerMapping.h"
@@ -30,6 +31,15 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 #endif
 
 namespace engine {
+
+namespace {
+
+// The window's key for each key the game reads (engine::Key).
+constexpr std::pair<SDL_Keycode, Key> kGameKeys[] = {
+    {SDLK_ESCAPE, Key::Escape},
+};
+
+}  // namespace
 
 struct SdlWindow::Impl {
   SDL_Window* window = nullptr;
@@ -197,7 +207,8 @@ void SdlWindow::PumpEvents(PointerTracker& pointer) {
         if (e.key.repeat) break;
         const SDL_Keycode key = e.key.keysym.sym;
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        if (key == SDLK_ESCAPE) pointer.EscapePressed();
+        for (const auto& [code, gameKey] : kGameKeys)
+          if (key == code) pointer.KeyPressed(gameKey);
         if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) SetFullscreen(!fullscreen_);
         break;
       }

@@ -44,7 +44,7 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Handles every pending event: pointer and Escape into `pointer`, fullscreen keys, resizes,
+  // Handles every pending event: pointer and the game's keys into `pointer`, fullscreen keys, resizes,
   // focus and visibility, and the close button.
   void PumpEvents(PointerTracker& pointer);
   bool closeRequested() const { return closeRequested_; }
