@@ -11,6 +11,7 @@
 #include "app/InnerCubesDump.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
+#include "core/PrefsConfig.h"
 #include "features/arrow/FeatureArrowManager.h"
 #include "features/arrow/GuzikArrow.h"
 #include "features/jigsaw/FeatureJigsawManager.h"
@@ -40,6 +41,8 @@ namespace app {
 namespace {
 
 constexpr float kSettleLimitSeconds = 30.0f;
+// --at and --scenes: enough for any build we ship, small enough to build at once.
+constexpr int kMaxPlacedScenes = 1000;
 
 // levels/build.json beside the game's assets (source tree or install prefix).
 std::string DefaultBuildFile() {
@@ -128,6 +131,14 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return fail("--screen needs WxH, for example 1920x1080");
       o.screenWidth = w;
       o.screenHeight = h;
+    } else if (a == "--at" || a == "--scenes") {
+      int* target = a == "--at" ? &o.at : &o.scenes;
+      char* end = nullptr;
+      if (!value(&v)) return fail(a + " needs a build index");
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > kMaxPlacedScenes)
+        return fail(a + " needs a whole number from 1 to " + std::to_string(kMaxPlacedScenes) + ", got \"" + v + "\"");
+      *target = static_cast<int>(n);
     } else if (a == "--keep-going") {
       o.keepGoing = true;
     } else if (a == "--frames") {
@@ -141,6 +152,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     }
   }
   if (!o.buildFile.empty() && !o.levelFile.empty()) return fail("--build and --level cannot be used together");
+  if ((o.at || o.scenes) && o.levelFile.empty()) return fail("--at and --scenes place the level of --level");
+  if (o.scenes && !o.at) return fail("--scenes needs --at");
+  if (o.scenes && o.scenes < o.at + 1)
+    return fail("--scenes " + std::to_string(o.scenes) + " has no build index " + std::to_string(o.at));
   return o;
 }
 
@@ -175,6 +190,16 @@ bool HeadlessRunner::Start(std::string* error) {
   auto build = options_.levelFile.empty() ? content::LoadBuild(e, buildFile, error)
                                           : content::LoadSingleLevelBuild(e, buildFile, options_.levelFile, error);
   if (!build) return false;
+  if (options_.at > 0) {
+    // Every level slot holds the same level, so whatever the run reaches (the next level, the
+    // navigation buttons) is a real level; the bootstrap goes to the level's slot as it would for
+    // a player who left off there.
+    int count = options_.scenes ? options_.scenes : options_.at + 3;
+    std::vector<engine::SceneEntry> placed{(*build)[0]};
+    for (int i = 1; i < count; ++i) placed.push_back((*build)[1]);
+    *build = std::move(placed);
+    e.prefs().store().SetInt(PrefsConfig::LAST_LEVEL, options_.at);
+  }
   e.SetBuild(std::move(*build));
   if (!e.LoadSceneImmediately(0)) {
     if (error) *error = e.lastSceneError();

@@ -17,6 +17,10 @@ namespace app {
 struct RunnerOptions {
   std::string buildFile;  // empty: levels/build.json of the data directory
   std::string levelFile;  // non-empty: a build of the bootstrap scene and this level
+  // With levelFile: the level's build index (0: the plain build of two scenes) and the number of
+  // scenes (0: at + 3, so that the level is neither one of the two finale scenes nor the last).
+  int at = 0;
+  int scenes = 0;
   std::string scriptFile;
   std::string traceFile;
   std::string prefsFile;  // empty: settings in memory

@@ -32,7 +32,7 @@ namespace app {
 bool ParseWindowArgs(const std::vector<std::string>& args, WindowArgs* out, std::string* error) {
   static const std::set<std::string> kRunnerOnly = {"--build",  "--level",  "--script", "--trace",     "--prefs",
                                                     "--seed",   "--screen", "--frames", "--screenshot", "--at",
-                                                    "--keep-going"};
+                                                    "--scenes", "--keep-going"};
   WindowArgs a;
   for (const std::string& arg : args) {
     if (arg == "--windowed") {

@@ -19,7 +19,7 @@ void PrintHelp() {
       "  cubepress --demo               watch every level played by its solution\n"
       "  cubepress --headless [--build FILE | --level FILE] [--script FILE] [--trace FILE]\n"
       "                       [--prefs FILE] [--seed N] [--screen WxH] [--frames N] [--screenshot FILE]\n"
-      "                       [--keep-going]\n"
+      "                       [--keep-going] [--at N [--scenes M]] (with --level)\n"
       "  cubepress --check FILE...      validate level files\n"
       "  cubepress --headless --render-audio DIR   write every sound and both playlists as WAV files\n"
       "  cubepress --help | --version\n",
