@@ -1,5 +1,7 @@
 #include "app/AudioSetup.h"
 
+#include "app/SoundSource.h"
+
 #include "content/sound/GeneratedAudio.h"
 #include "content/sound/Playlists.h"
 #include "content/sound/SoundLibrary.h"
@@ -26,6 +28,19 @@ void InstallGameAudio(engine::Engine& engine, AudioContent content) {
   music.loop = true;
   music.startOnCreation = false;
   audio.CreatePlaylistController("Music", music);
+}
+
+int ReceiveReadySounds(engine::Engine& engine, SoundSource& source) {
+  engine::AudioManager& audio = engine.audio();
+  std::vector<ReadySound> ready = source.TakeReady();
+  for (ReadySound& sound : ready) {
+    if (sound.kind == ReadySound::Kind::Group) {
+      audio.RegisterGroup(sound.name, std::move(sound.group));
+    } else {
+      audio.RegisterPlaylist(sound.name, std::move(sound.clips));
+    }
+  }
+  return static_cast<int>(ready.size());
 }
 
 }  // namespace app

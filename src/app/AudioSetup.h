@@ -6,6 +6,10 @@ class Engine;
 }
 
 namespace app {
+class SoundSource;
+}
+
+namespace app {
 
 enum class AudioContent {
   // Every sound and both playlists rendered by the synthesizer (the window game).
@@ -18,5 +22,10 @@ enum class AudioContent {
 // Registers the groups and playlists and creates the game's music player, which the level
 // start switches to its playlist (it does not start on its own).
 void InstallGameAudio(engine::Engine& engine, AudioContent content);
+
+// Once a frame on the main thread: registers every group and playlist the source finished
+// (over the silent names-only ones). Music the level already switched to starts then.
+// Returns how many arrived.
+int ReceiveReadySounds(engine::Engine& engine, SoundSource& source);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #if CUBEPRESS_HAVE_WINDOW
 #include "app/AudioSetup.h"
+#include "app/SynthesisWorker.h"
 #include "app/Demo.h"
 #include "app/RenderSetup.h"
 #include "platform/render/RenderAssets.h"
@@ -82,7 +83,9 @@ int PlayGame(engine::SdlWindow& window, engine::GlRenderer& renderer) {
 #if CUBEPRESS_HAVE_OPENAL
   if (auto device = engine::OpenALAudioBackend::Open()) e.audio().SetBackend(std::move(device));
 #endif
-  InstallGameAudio(e, AudioContent::Rendered);
+  // Silent names first: the level is drawn at once, and each sound plays from when it is made.
+  InstallGameAudio(e, AudioContent::NamesOnly);
+  std::unique_ptr<SynthesisWorker> synthesis;
 
   std::string error;
   if (!content::LoadAssets(e, content::DefaultAssetRoot(), &error)) {
@@ -120,8 +123,11 @@ int PlayGame(engine::SdlWindow& window, engine::GlRenderer& renderer) {
     e.screen().width = window.drawableWidth();
     e.screen().height = window.drawableHeight();
     drew = false;
+    if (synthesis) ReceiveReadySounds(e, *synthesis);
     e.Frame(delta);
     if (drew) window.Swap();
+    // Not before the first drawn frame: synthesis would slow the start it is kept out of.
+    if (drew && !synthesis) synthesis = std::make_unique<SynthesisWorker>();
     // Vsync paces a drawn frame already; this caps the rest at the target frame rate.
     const int fps = e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : kDefaultFrameRate;
     engine::SdlWindow::Sleep(1.0 / fps - (engine::SdlWindow::Now() - start));
@@ -184,7 +190,7 @@ int RunWindowGame(const std::vector<std::string>& args) {
                    window->rendererName().c_str());
       return 1;
     }
-    // The game's sounds take a moment to synthesise: meanwhile the window shows the game's blue.
+    // Loading the level takes a moment: meanwhile the window shows the game's blue.
     renderer.Clear(window->drawableWidth(), window->drawableHeight(), 0x30 / 255.0f, 0x4C / 255.0f, 0x78 / 255.0f);
     window->Swap();
     code = a.demo ? RunDemo(*window, renderer) : PlayGame(*window, renderer);

@@ -122,6 +122,19 @@ TEST(OpenALAudioBackend, AcceptsEveryKindOfRequest) {
   EXPECT_EQ(al->errorCount(), 0);
 }
 
+TEST(OpenALAudioBackend, PlaysClipsHeldAs16Bit) {
+  auto al = OpenNull();
+  SKIP_WITHOUT_DEVICE(al);
+  for (int channels : {1, 2, 4}) {
+    auto clip = std::make_shared<const AudioClip>(ToPcm16(*Tone("pcm", 0.2f, 8000, channels)));
+    EXPECT_NE(al->PlayVoice(clip, 1, 1, false), 0u) << channels << " channels";
+    al->StartMusic(0, clip, 1);
+    EXPECT_TRUE(al->MusicPlaying(0)) << channels << " channels";
+    al->Update(1.0f / 60);
+  }
+  EXPECT_EQ(al->errorCount(), 0);
+}
+
 TEST(OpenALAudioBackend, DrivesTheAudioManager) {
   auto al = OpenNull();
   SKIP_WITHOUT_DEVICE(al);

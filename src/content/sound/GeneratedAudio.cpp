@@ -15,12 +15,12 @@ void RegisterGeneratedAudio(engine::AudioManager& audio, const PlaylistOptions& 
     def.bus = "sfx";
     def.loop = group.loop;
     for (engine::AudioClip& clip : group.variations) {
-      def.variations.push_back(std::make_shared<const engine::AudioClip>(std::move(clip)));
+      def.variations.push_back(std::make_shared<const engine::AudioClip>(engine::ToPcm16(std::move(clip))));
     }
     audio.RegisterGroup(group.name, std::move(def));
   }
   for (const PlaylistPlan& plan : PlaylistPlans()) {
-    audio.RegisterPlaylist(plan.name, {std::make_shared<const engine::AudioClip>(RenderPlaylist(plan, music))});
+    audio.RegisterPlaylist(plan.name, {std::make_shared<const engine::AudioClip>(engine::ToPcm16(RenderPlaylist(plan, music)))});
   }
 }
 

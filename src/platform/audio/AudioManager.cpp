@@ -32,7 +32,18 @@ void AudioManager::SetBackend(std::unique_ptr<AudioBackend> backend) {
 void AudioManager::RegisterGroup(const std::string& name, SoundGroupDef def) {
   for ([[maybe_unused]] const AudioClipPtr& clip : def.variations)
     assert(clip && "a sound group's variation is null: register the clip, or leave it out");
+  auto waiting = silentLoops_.find(name);
+  const bool resume = waiting != silentLoops_.end() && def.loop && !def.variations.empty();
+  const SilentLoop asked = resume ? waiting->second : SilentLoop{};
+  if (waiting != silentLoops_.end()) silentLoops_.erase(waiting);
   groups_[name] = std::move(def);
+  // An ambience asked for before its clips existed runs from when they arrive, as it would have.
+  if (resume) {
+    const SoundGroupDef& d = groups_[name];
+    const int n = static_cast<int>(d.variations.size());
+    const AudioClipPtr& clip = d.variations[static_cast<size_t>(n == 1 ? 0 : variationRandom_.Range(0, n))];
+    Start(name, d.bus, clip, ClampGain(d.volume * asked.volumeFactor), asked.pitch, true);
+  }
 }
 
 bool AudioManager::PlaySound(const std::string& group, float volumeFactor, float pitch, float delay) {
@@ -43,7 +54,10 @@ bool AudioManager::PlaySound(const std::string& group, float volumeFactor, float
     return false;
   }
   const SoundGroupDef& def = it->second;
-  if (def.variations.empty()) return false;
+  if (def.variations.empty()) {
+    if (def.loop) silentLoops_[group] = {volumeFactor, pitch > kMinPitch ? pitch : kMinPitch};
+    return false;
+  }
   int n = static_cast<int>(def.variations.size());
   const AudioClipPtr& clip = def.variations[static_cast<size_t>(n == 1 ? 0 : variationRandom_.Range(0, n))];
   float gain = ClampGain(def.volume * volumeFactor);
@@ -72,6 +86,7 @@ void AudioManager::StopAllOfSoundGroup(const std::string& group) {
   engine_.trace().Emit("stop_sound", {{"group", group}});
   if (!groups_.count(group)) WarnOnce("sound group", group);
   std::erase_if(pending_, [&](const Pending& p) { return p.group == group; });
+  silentLoops_.erase(group);
   for (const Playing& p : playing_)
     if (p.group == group && backend_) backend_->StopVoice(p.voice);
   std::erase_if(playing_, [&](const Playing& p) { return p.group == group; });
@@ -101,6 +116,9 @@ void AudioManager::RegisterPlaylist(const std::string& name, std::vector<AudioCl
   for ([[maybe_unused]] const AudioClipPtr& clip : clips)
     assert(clip && "a playlist clip is null: register the clip, or leave it out");
   playlists_[name] = std::move(clips);
+  // Music made after the level switched to it starts as soon as it arrives.
+  for (auto& c : controllers_)
+    if (c->waitingForClips_ && c->currentPlaylist() == name && !playlists_[name].empty()) c->StartFirstClip();
 }
 
 const std::vector<AudioClipPtr>* AudioManager::FindPlaylist(const std::string& name) const {

@@ -44,7 +44,8 @@ class AudioManager {
   AudioBackend* backend() { return backend_.get(); }
 
   // --- Sound groups ---
-  // Registering a name again replaces its definition; sounds already playing go on.
+  // Registering a name again replaces its definition; sounds already playing go on. A looping
+  // group asked for while it had no clips (and not stopped since) starts once it has some.
   void RegisterGroup(const std::string& name, SoundGroupDef def);
   bool HasGroup(const std::string& name) const { return groups_.count(name) != 0; }
   // Plays one variation of `group` at group volume x volumeFactor (clamped to kMaxGain),
@@ -64,7 +65,8 @@ class AudioManager {
   bool IsBusMuted(const std::string& bus) const;
 
   // --- Music ---
-  // Registering a name again replaces its clips; a controller playing it moves on at its next clip.
+  // Registering a name again replaces its clips; a controller playing it moves on at its next clip,
+  // and one that switched to it while it had no clips starts it now.
   void RegisterPlaylist(const std::string& name, std::vector<AudioClipPtr> clips);
   const std::vector<AudioClipPtr>* FindPlaylist(const std::string& name) const;
   // Register the playlists first: a controller that starts on creation starts its playlist here.
@@ -110,6 +112,11 @@ class AudioManager {
   std::vector<Playing> playing_;
   std::vector<Pending> pending_;
   std::set<std::string> warned_;
+  // Looping groups asked for while they had no clips and not stopped since.
+  struct SilentLoop {
+    float volumeFactor = 1, pitch = 1;
+  };
+  std::map<std::string, SilentLoop> silentLoops_;
   // Its own generator: picking a variation never moves the game's seeded random sequence.
   Random variationRandom_;
 };

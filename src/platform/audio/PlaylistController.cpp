@@ -47,6 +47,7 @@ void PlaylistController::StartFirstClip() {
   const std::vector<AudioClipPtr>* clips = manager_.FindPlaylist(playlist_);
   AudioBackend* b = manager_.backend();
   lastQueued_ = false;
+  waitingForClips_ = clips && clips->empty();
   if (!clips || clips->empty()) {
     if (!playlist_.empty() && !clips) manager_.WarnOnce("playlist", playlist_);
     if (b && playing_) b->StopMusic(stream_);

@@ -61,6 +61,7 @@ class PlaylistController {
   bool muted_ = false;
   bool playing_ = false;
   bool lastQueued_ = false;  // the device has the last clip; nothing follows it
+  bool waitingForClips_ = false;  // switched to a playlist that had no clips yet
   int index_ = -1;
 };
 

@@ -34,22 +34,27 @@ int OutputChannels(const AudioClip& c) { return c.channels == 2 ? 2 : 1; }
 
 ALenum FormatOf(int outputChannels) { return outputChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
-int16_t ToPcm(float s) {
-  if (std::isnan(s)) return 0;
-  return static_cast<int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+// Reads a sample from whichever form the clip holds.
+float SampleAt(const AudioClip& c, size_t i) {
+  return c.samples.empty() ? static_cast<float>(c.pcm16[i]) / 32767.0f : c.samples[i];
 }
 
 // Appends frames [first, first + count) of the clip as 16-bit samples.
 void AppendPcm(const AudioClip& c, int first, int count, std::vector<int16_t>& out) {
+  const auto begin = static_cast<std::ptrdiff_t>(first) * c.channels;
+  const auto end = begin + static_cast<std::ptrdiff_t>(count) * c.channels;
+  if (c.channels <= 2 && c.samples.empty()) {
+    out.insert(out.end(), c.pcm16.begin() + begin, c.pcm16.begin() + end);
+    return;
+  }
   if (c.channels <= 2) {
-    auto begin = c.samples.begin() + static_cast<std::ptrdiff_t>(first) * c.channels;
-    std::transform(begin, begin + static_cast<std::ptrdiff_t>(count) * c.channels, std::back_inserter(out), ToPcm);
+    std::transform(c.samples.begin() + begin, c.samples.begin() + end, std::back_inserter(out), ToPcm16Sample);
     return;
   }
   for (int f = first; f < first + count; ++f) {
     float sum = 0;
-    for (int ch = 0; ch < c.channels; ++ch) sum += c.samples[static_cast<size_t>(f) * c.channels + ch];
-    out.push_back(ToPcm(sum / static_cast<float>(c.channels)));
+    for (int ch = 0; ch < c.channels; ++ch) sum += SampleAt(c, static_cast<size_t>(f) * c.channels + ch);
+    out.push_back(ToPcm16Sample(sum / static_cast<float>(c.channels)));
   }
 }
 
