@@ -25,6 +25,7 @@
 #include "level/SolutionManager.h"
 #include "mechanics/mover/MoverButton.h"
 #include "mechanics/rotator/Rotator.h"
+#include "mechanics/tumbling/TumblingCube.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/services/DataDirectory.h"
@@ -337,6 +338,20 @@ std::string HeadlessRunner::DumpState() {
         << ",\"part\":" << (part ? engine::JsonQuote(PathOf(part->gameObject())) : std::string("null"))
         << ",\"position\":[" << p.x << "," << p.y << "," << p.z << "]"
         << ",\"movePosition\":" << m->CurrentMovePosition() << ",\"moving\":" << (m->isMoving ? "true" : "false") << "}";
+    first = false;
+  }
+  out << "]";
+  // Each tumbling cube: its cell in its parent, the face it stands on and the way its arrow points.
+  out << ",\"tumblingCubes\":[";
+  first = true;
+  for (TumblingCube* c : e.FindObjectsOfType<TumblingCube>()) {
+    engine::Vector3 p = c->transform().localPosition();
+    engine::Vector3 f = c->transform().localRotation() * engine::Vector3::Forward();
+    auto cell = [](float v) { return std::lround(v); };
+    out << (first ? "" : ",") << "{\"path\":" << engine::JsonQuote(PathOf(c->gameObject())) << ",\"cell\":[" << cell(p.x) << ","
+        << cell(p.y) << "," << cell(p.z) << "],\"face\":" << engine::JsonQuote(std::string(ToName(c->whereAreWe)))
+        << ",\"facing\":[" << cell(f.x) << "," << cell(f.y) << "," << cell(f.z) << "]"
+        << ",\"tumbling\":" << (c->isTumbling ? "true" : "false") << "}";
     first = false;
   }
   out << "]";

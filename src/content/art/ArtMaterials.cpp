@@ -58,6 +58,8 @@ std::vector<MaterialDef> MakeMaterials() {
       // Movers: an amber plate and stick, so a slide never reads as a turn, with a dark knob.
       Box("Materials/Mover", "E3A03A", "F2BC62", "C4842A", "F8D69A"),
       Box("Materials/MoverKnob", "5A3E1A", "6E4E24", "45300F", "8A6A3A"),
+      // Tumbling cubes: a clear blue, so a cube that rolls never reads as a box of the assembly.
+      Box("Materials/Tumbling", "4D8FD6", "6FA9E6", "3A72B0", "A6CBF2"),
       // Connection lines: warm when the network closes, quiet grey while open.
       Flat("Materials/ConnectionLineCONNECTED", "unlit", "F9BD51"),
       Flat("Materials/ConnectionLineNOT_CONNECTED", "unlit", "9AA1AD"),

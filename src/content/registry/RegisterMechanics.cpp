@@ -1,5 +1,5 @@
 // The cube mechanics: rotators, their beams and the turn probe; inner cubes and their openers;
-// shape animators and their markers; mover buttons.
+// shape animators and their markers; mover buttons; tumbling cubes and their control buttons.
 #include "content/ComponentRegistry.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/innercube/InnerCube.h"
@@ -13,6 +13,9 @@
 #include "mechanics/shapeanimator/ShapeAnimatorFinishPosition.h"
 #include "mechanics/shapeanimator/ShapeAnimatorPivot.h"
 #include "mechanics/shapeanimator/ShapeAnimatorStartPosition.h"
+#include "mechanics/tumbling/Guzik_BoxControl.h"
+#include "mechanics/tumbling/Guzik_BoxDirection.h"
+#include "mechanics/tumbling/TumblingCube.h"
 
 namespace content {
 
@@ -62,6 +65,9 @@ void RegisterMechanicsComponents(ComponentRegistry& registry) {
   registry.Register<MoverButton>("MoverButton")
       .Field("moveStep", &MoverButton::moveStep)
       .Field("activeMovePosition", &MoverButton::activeMovePosition);
+  registry.Register<TumblingCube>("TumblingCube").Field("whereAreWe", &TumblingCube::whereAreWe);
+  registry.Register<Guzik_BoxControl>("Guzik_BoxControl");
+  registry.Register<Guzik_BoxDirection>("Guzik_BoxDirection").Field("left", &Guzik_BoxDirection::left);
 }
 
 }  // namespace content
