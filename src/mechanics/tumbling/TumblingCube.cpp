@@ -55,7 +55,7 @@ enum class Way { Undecided, Free, Blocked };
 
 // What one probe hit means for the roll; an unpressed button becomes the one to press.
 bool IsControlOrPortal(engine::GameObject& o) {
-  // Portal buttons stop a roll too; they join here once they exist in the game.
+  // Placeholder: portal buttons block a roll too; the check joins here once portals are in the game.
   return o.GetComponentInParent<Guzik_BoxControl>() || o.GetComponentInParent<Guzik_BoxDirection>();
 }
 
