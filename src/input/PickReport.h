@@ -36,6 +36,8 @@ class PickReport {
   // the tap was taken, else the refusal with `via` beside it.
   void Handing(ITouchable& touchable);
   void Handed(const char* via);
+  // Between Handing() and Handed(): the touchable turned the tap down.
+  bool refused() const { return refusal_ != nullptr; }
   // A tap that reached no touchable: kOccluded (with the object in front), kWidget or kMiss.
   void Dropped(const char* result, const engine::GameObject* object, const engine::GameObject* by = nullptr);
 

@@ -8,6 +8,7 @@
 #include "input/PickReport.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
+#include "level/LevelHistory.h"
 #include "platform/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -24,10 +25,20 @@ bool IsDirectTouchable(const engine::GameObject& o) {
 
 }  // namespace
 
+void TouchManager::Awake() { engine().service<LevelHistory>().BeginLevel(engine().activeSceneBuildIndex()); }
+
 void TouchManager::Update() {
+  LevelHistory& history = engine().service<LevelHistory>();
+  const LevelHistory::Tap* due = nullptr;
+  if (history.OnLevelFrame(&due)) {
+    if (due) Replay(*due);
+    return;
+  }
   engine::Input& input = engine().input();
   if (input.KeyDown(engine::Key::Escape))
     if (UIScript* ui = UIScript::Get()) ui->ToggleMenu();
+  if (input.KeyDown(engine::Key::R)) history.RequestRestart();
+  if (input.KeyDown(engine::Key::U) || input.KeyDown(engine::Key::CtrlZ)) history.RequestUndo();
   if (!input.pointerDown) return;
   if (IsPointerOverUIObject()) {
     std::vector<engine::UiGraphic*> widgets = engine().service<engine::UiSystem>().RaycastWidgets(input.pointerPosition);
@@ -83,7 +94,9 @@ void TouchManager::Pick() {
 
   if (chosen) {
     report.Handing(*chosen);
+    engine::GameObject& target = chosen->GetTransform().gameObject();
     chosen->OnClick();
+    e.service<LevelHistory>().RecordTap(target, false, !report.refused());
     report.Handed(PickReport::kDirect);
     return;
   }
@@ -106,7 +119,25 @@ void TouchManager::Pick() {
   }
   report.Handing(served);
   chosenDetector->OnClickExternalCall();
+  e.service<LevelHistory>().RecordTap(chosenDetector->gameObject(), true, !report.refused());
   report.Handed(PickReport::kDetector);
+}
+
+void TouchManager::Replay(const LevelHistory::Tap& tap) {
+  PickReport& report = engine().service<PickReport>();
+  engine::GameObject* target = engine().service<LevelHistory>().Resolve(tap);
+  if (!target) return;
+  if (tap.viaDetector) {
+    TouchDetector* detector = target->GetComponent<TouchDetector>();
+    if (!detector || !detector->GetGuzik()) return;
+    report.Handing(*detector->GetGuzik());
+    detector->OnClickExternalCall();
+    report.Handed(PickReport::kDetector);
+  } else if (ITouchable* touchable = target->GetComponent<ITouchable>()) {
+    report.Handing(*touchable);
+    touchable->OnClick();
+    report.Handed(PickReport::kDirect);
+  }
 }
 
 bool TouchManager::IsPointerOverUIObject() {

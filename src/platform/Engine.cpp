@@ -276,6 +276,9 @@ void Engine::Frame(float realDelta) {
   EndOfFrame();
   time_.ArmNewSteps();
   inFrame_ = false;
+  std::vector<std::function<void()>> after;
+  after.swap(afterFrame_);
+  for (auto& step : after) step();
 }
 
 GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {

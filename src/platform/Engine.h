@@ -145,6 +145,8 @@ class Engine {
   std::function<void()> renderHook;
   std::function<void()> inputHook;  // step 3: the backend samples input
   bool inFrame() const { return inFrame_; }
+  // Runs once the current frame has ended, outside it (so it may run frames of its own).
+  void RunAfterFrame(std::function<void()> step) { afterFrame_.push_back(std::move(step)); }
   // A component made since the last frame still waits for its before-first-frame step (one on an
   // inactive object waits for its activation and does not count).
   bool HasPendingStarts() const {
@@ -201,6 +203,7 @@ class Engine {
   // scene builders); while above 0, Destroy and LoadScene wait for a frame end.
   int stepDepth_ = 0;
   bool inFrame_ = false;
+  std::vector<std::function<void()>> afterFrame_;
   uint64_t lastObjectId_ = 0;
 };
 

@@ -47,6 +47,7 @@ void AudioManager::RegisterGroup(const std::string& name, SoundGroupDef def) {
 }
 
 bool AudioManager::PlaySound(const std::string& group, float volumeFactor, float pitch, float delay) {
+  if (silenced_) return false;
   engine_.trace().Emit("sound", {{"group", group}, {"volume", volumeFactor}, {"pitch", pitch}, {"delay", delay}});
   auto it = groups_.find(group);
   if (it == groups_.end()) {

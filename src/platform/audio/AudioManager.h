@@ -63,6 +63,8 @@ class AudioManager {
   // A muted bus keeps playing its sounds at gain 0; unmuting gives them their gain back.
   void SetBusMuted(const std::string& bus, bool muted);
   bool IsBusMuted(const std::string& bus) const;
+  // While silenced no sound starts (a silent replay of a level).
+  void SetSilenced(bool on) { silenced_ = on; }
 
   // --- Music ---
   // Registering a name again replaces its clips; a controller playing it moves on at its next clip,
@@ -107,6 +109,7 @@ class AudioManager {
   std::unique_ptr<AudioBackend> backend_;
   std::map<std::string, SoundGroupDef> groups_;
   std::map<std::string, bool> busMuted_;
+  bool silenced_ = false;
   std::map<std::string, std::vector<AudioClipPtr>> playlists_;
   std::vector<std::unique_ptr<PlaylistController>> controllers_;
   std::vector<Playing> playing_;

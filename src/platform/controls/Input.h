@@ -14,9 +14,9 @@ namespace engine {
 // The keys the game reads, each seen for the one frame it goes down. Adding a key: a value before
 // Count, its name in kKeyNames (the headless script's `key NAME`, same order), and its key code in
 // the window's table (backends/sdl/SdlWindow.cpp).
-enum class Key { Escape, Count };
+enum class Key { Escape, R, U, CtrlZ, Count };
 
-inline constexpr std::string_view kKeyNames[] = {"escape"};
+inline constexpr std::string_view kKeyNames[] = {"escape", "r", "u", "ctrl+z"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count), "one name per key");
 
 inline std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }

@@ -1,6 +1,8 @@
 // One seedable generator; the same seed gives the same game on every machine.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -13,6 +15,11 @@ class Random {
   int Range(int minInclusive, int maxExclusive);
   // Uniform float in [0, 1).
   float Value();
+  // The whole generator, to go back to a point of a run.
+  std::array<uint64_t, 4> State() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+  void SetState(const std::array<uint64_t, 4>& s) {
+    for (int i = 0; i < 4; ++i) state_[i] = s[static_cast<std::size_t>(i)];
+  }
 
  private:
   uint64_t Next();

@@ -60,6 +60,7 @@ std::string TraceEvent::ToJsonLine() const {
 }
 
 void Trace::Emit(std::string type, std::vector<std::pair<std::string, TraceValue>> fields) {
+  if (muted_) return;
   TraceEvent e{std::move(type), std::move(fields)};
   if (clock_) std::tie(e.frame, e.t) = clock_();
   for (auto& [id, l] : listeners_) l(e);

@@ -47,12 +47,16 @@ class Trace {
   void SetRecording(bool on) { recording_ = on; }
   const std::vector<TraceEvent>& recorded() const { return recorded_; }
   void ClearRecorded() { recorded_.clear(); }
+  // While muted nothing is emitted (a silent replay of a level).
+  void SetMuted(bool on) { muted_ = on; }
+  bool muted() const { return muted_; }
   void SetClock(std::function<std::pair<uint64_t, double>()> clock) { clock_ = std::move(clock); }
 
  private:
   std::vector<std::pair<int, Listener>> listeners_;
   int nextId_ = 1;
   bool recording_ = false;
+  bool muted_ = false;
   std::vector<TraceEvent> recorded_;
   std::function<std::pair<uint64_t, double>()> clock_;
 };

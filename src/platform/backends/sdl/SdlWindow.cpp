@@ -37,6 +37,8 @@ namespace {
 // The window's key for each key the game reads (engine::Key).
 constexpr std::pair<SDL_Keycode, Key> kGameKeys[] = {
     {SDLK_ESCAPE, Key::Escape},
+    {SDLK_r, Key::R},
+    {SDLK_u, Key::U},
 };
 
 }  // namespace
@@ -209,6 +211,7 @@ void SdlWindow::PumpEvents(PointerTracker& pointer) {
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         for (const auto& [code, gameKey] : kGameKeys)
           if (key == code) pointer.KeyPressed(gameKey);
+        if (key == SDLK_z && (e.key.keysym.mod & KMOD_CTRL) != 0) pointer.KeyPressed(Key::CtrlZ);
         if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) SetFullscreen(!fullscreen_);
         break;
       }

@@ -1,0 +1,154 @@
+// Undo and restart on the shipped levels: a level's state is its start plus the taps made on it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../levels/shipped_levels.h"
+#include "app/HeadlessRunner.h"
+#include "input/ITouchable.h"
+#include "level/LevelHistory.h"
+#include "level/SolutionManager.h"
+#include "platform/Engine.h"
+
+namespace {
+
+// Everything a player could tell apart: the runner's dump (less its frame number) and where every
+// object of the level stands, bit for bit.
+std::string Snapshot(app::HeadlessRunner& runner) {
+  std::string dump = std::regex_replace(runner.DumpState(), std::regex("^\\{\"frame\":[0-9]+,"), "{");
+  std::ostringstream out;
+  out << dump << '\n';
+  engine::Engine& e = runner.engine();
+  char buf[256];
+  for (engine::GameObject* o : e.activeScene().ObjectsInHierarchyOrder()) {
+    engine::Vector3 p = o->transform().position();
+    engine::Quaternion q = o->transform().rotation();
+    std::snprintf(buf, sizeof buf, " %a %a %a %a %a %a %a %d", p.x, p.y, p.z, q.x, q.y, q.z, q.w,
+                  o->activeInHierarchy() ? 1 : 0);
+    out << o->HierarchyPath() << buf << '\n';
+  }
+  return out.str();
+}
+
+// The first line where two snapshots part, or empty when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream sa(a), sb(b);
+  std::string la, lb;
+  while (true) {
+    bool ga = static_cast<bool>(std::getline(sa, la)), gb = static_cast<bool>(std::getline(sb, lb));
+    if (!ga && !gb) return "";
+    if (!ga || !gb || la != lb) return "got  " + (ga ? la : "<end>") + "\nwant " + (gb ? lb : "<end>");
+  }
+}
+
+std::vector<std::string> TouchablePaths(engine::Engine& e) {
+  std::vector<std::string> out;
+  for (engine::GameObject* o : e.activeScene().ObjectsInHierarchyOrder())
+    if (o->activeInHierarchy() && o->GetComponent<ITouchable>()) out.push_back(o->HierarchyPath());
+  return out;
+}
+
+std::unique_ptr<app::HeadlessRunner> StartLevel(const std::string& sceneFile) {
+  app::RunnerOptions options;
+  options.levelFile = (shipped::LevelsDir() / sceneFile).string();
+  auto runner = std::make_unique<app::HeadlessRunner>(options);
+  std::string error;
+  EXPECT_TRUE(runner->Start(&error)) << error;
+  return runner;
+}
+
+bool LevelComplete() {
+  SolutionManager* sm = SolutionManager::Get();
+  return sm && sm->IsLevelComplete();
+}
+
+TEST(LevelHistory, SeededRandomTapsUndoneOneByOneGiveBackTheStateBeforeEachTap) {
+  constexpr int kTaps = 8;
+  int undone = 0;
+  for (const std::string& scene : shipped::BuildScenes()) {
+    if (scene.rfind("bootstrap", 0) == 0) continue;
+    SCOPED_TRACE(scene);
+    auto runner = StartLevel(scene);
+    ASSERT_TRUE(runner->Settle());
+    engine::Engine& e = runner->engine();
+    LevelHistory& history = e.service<LevelHistory>();
+    std::mt19937 rng(static_cast<unsigned>(std::hash<std::string>{}(scene)));
+    std::vector<std::string> beforeAccepted;  // the state before each accepted tap, in order
+    for (int i = 0; i < kTaps && !LevelComplete(); ++i) {
+      std::vector<std::string> paths = TouchablePaths(e);
+      ASSERT_FALSE(paths.empty());
+      std::string before = Snapshot(*runner);
+      size_t tapsBefore = history.taps().size();
+      std::string error;
+      // Some taps come while a part is still turning: those are refused, and must stay refused.
+      if (!runner->Tap(paths[rng() % paths.size()], &error)) continue;
+      if (history.taps().size() > tapsBefore && history.taps().back().accepted) beforeAccepted.push_back(before);
+      runner->Frames(static_cast<int>(rng() % 40));
+    }
+    if (LevelComplete()) {
+      // Undo is not offered once the finish runs; the last tap solved the level.
+      ASSERT_FALSE(history.RequestUndo());
+      continue;
+    }
+    ASSERT_TRUE(runner->Settle());
+    while (!beforeAccepted.empty()) {
+      ASSERT_EQ(history.UndoRefusal(), nullptr);
+      runner->PressKeys({engine::Key::U});
+      EXPECT_EQ(FirstDifference(Snapshot(*runner), beforeAccepted.back()), "") << beforeAccepted.size() << " taps left";
+      ++undone;
+      beforeAccepted.pop_back();
+      // The level floats on from there: taps are taken again once it has settled.
+      ASSERT_TRUE(runner->Settle());
+    }
+    EXPECT_STREQ(history.UndoRefusal(), "no tap to undo");
+  }
+  EXPECT_GT(undone, 20) << "the random taps were nearly all refused: the sample proves little";
+}
+
+TEST(LevelHistory, UndoIsRefusedDuringTheDropInAndAfterCompletionAndRestartWhileTheFinishRuns) {
+  auto runner = StartLevel("01-first-steps.json");
+  engine::Engine& e = runner->engine();
+  LevelHistory& history = e.service<LevelHistory>();
+  runner->Frames(30);
+  EXPECT_STREQ(history.UndoRefusal(), "the level is moving in or out");
+  ASSERT_TRUE(runner->Settle());
+  std::string error;
+  for (const char* name : {"Guzik 1", "Guzik 2", "Guzik 3", "Guzik 4"}) ASSERT_TRUE(runner->Tap(name, &error)) << error;
+  ASSERT_TRUE(LevelComplete());
+  EXPECT_STREQ(history.UndoRefusal(), "the level is complete");
+  uint64_t loads = 0;
+  e.trace().SetRecording(true);
+  runner->PressKeys({engine::Key::R});
+  runner->PressKeys({engine::Key::CtrlZ});
+  for (const auto& ev : e.trace().recorded()) loads += ev.type == "scene";
+  EXPECT_EQ(loads, 0u) << "neither a restart nor an undo loads the level while it finishes";
+  EXPECT_TRUE(LevelComplete());
+}
+
+TEST(LevelHistory, RestartStartsTheLevelAgainFromItsDropIn) {
+  auto fresh = StartLevel("03-three-shapes.json");
+  fresh->Frames(90);
+  std::string atFrame90 = Snapshot(*fresh);
+  fresh.reset();
+
+  auto runner = StartLevel("03-three-shapes.json");
+  ASSERT_TRUE(runner->Settle());
+  std::string error;
+  std::vector<std::string> paths = TouchablePaths(runner->engine());
+  ASSERT_TRUE(runner->Tap(paths.front(), &error));
+  runner->PressKeys({engine::Key::R});
+  // The load takes effect at the end of that frame, as a level change does; the drop-in then
+  // runs frame for frame as it did after the bootstrap's load.
+  runner->Frames(89);
+  EXPECT_EQ(FirstDifference(Snapshot(*runner), atFrame90), "");
+  EXPECT_TRUE(runner->engine().service<LevelHistory>().taps().empty());
+}
+
+}  // namespace
