@@ -10,6 +10,8 @@
 #include "ui/MuteButtonMusic.h"
 #include "ui/NextLevelButton.h"
 #include "ui/PreviousLevelButton.h"
+#include "ui/RestartButton.h"
+#include "ui/UndoButton.h"
 #include "ui/vendraLink.h"
 
 UIScript* UIScript::Get() { return engine::Engine::Current().Singleton<UIScript>(); }
@@ -29,6 +31,8 @@ void UIScript::ToggleMenu() {
     if (PreviousLevelButton* b = previousLevelButton.get()) b->FadeOut();
     if (ExitButton* b = exitButton.get()) b->FadeOut();
     if (LevelNumberText* t = levelNumberText.get()) t->FadeOut();
+    if (RestartButton* b = restartButton.get()) b->FadeOut();
+    if (UndoButton* b = undoButton.get()) b->FadeOut();
     if (MenuButton* b = menuButton.get()) b->FadeIn();
   } else {
     if (MuteButton* b = muteButton.get()) b->FadeIn();
@@ -39,6 +43,8 @@ void UIScript::ToggleMenu() {
     if (PreviousLevelButton* b = previousLevelButton.get()) b->FadeIn();
     if (ExitButton* b = exitButton.get()) b->FadeIn();
     if (LevelNumberText* t = levelNumberText.get()) t->FadeIn();
+    if (RestartButton* b = restartButton.get()) b->FadeIn();
+    if (UndoButton* b = undoButton.get()) b->FadeIn();
     if (MenuButton* b = menuButton.get()) b->FadeOut();
   }
 }

@@ -14,6 +14,8 @@ class ExitButton;
 class fullLink;
 class vendraLink;
 class LevelNumberText;
+class RestartButton;
+class UndoButton;
 
 class UIScript : public engine::Component {
  public:
@@ -28,6 +30,8 @@ class UIScript : public engine::Component {
   engine::Handle<ExitButton> exitButton;
   // The level's number and the count, shown while the menu is open.
   engine::Handle<LevelNumberText> levelNumberText;
+  engine::Handle<RestartButton> restartButton;
+  engine::Handle<UndoButton> undoButton;
   bool isVendragames = false;
   bool isMenuVisible = false;
 

@@ -40,6 +40,13 @@ void Chevron(ArtCanvas& c, float direction) {
   c.Fill([=](Vector2 p) { return Union(SdSegment(p, top, tip, 0.12f), SdSegment(p, tip, bottom, 0.12f)); }, kInk);
 }
 
+// A round arrow: most of a circle, with its head at the end where the turn stops.
+void RoundArrow(ArtCanvas& c, float fromDegrees, float toDegrees, Vector2 headTip, Vector2 headA, Vector2 headB) {
+  c.Fill([=](Vector2 p) { return SdArc(p, {0.0f, 0.0f}, 0.5f, 0.1f, fromDegrees, toDegrees); }, kInk);
+  const std::vector<Vector2> head = {headTip, headA, headB};
+  c.Fill([head](Vector2 p) { return SdPolygon(p, head); }, kInk);
+}
+
 }  // namespace
 
 Image PaintIcon(int size, Icon icon) {
@@ -77,6 +84,14 @@ Image PaintIcon(int size, Icon icon) {
       break;
     case Icon::Previous:
       Chevron(c, -1.0f);
+      break;
+    case Icon::Restart:
+      // A near-full turn, its head at the top.
+      RoundArrow(c, -250.0f, 70.0f, {-0.065f, 0.555f}, {0.245f, 0.677f}, {0.095f, 0.263f});
+      break;
+    case Icon::Undo:
+      // A half turn back to the left, its head pointing down-left.
+      RoundArrow(c, -90.0f, 120.0f, {-0.466f, 0.308f}, {-0.36f, 0.624f}, {-0.14f, 0.242f});
       break;
   }
   return c.ToImage();

@@ -79,7 +79,7 @@ std::unique_ptr<engine::Image> ArtLibrary::Paint(const std::string& name) {
   static const std::map<std::string, Icon> icons = {
       {"icon_menu", Icon::Menu},        {"icon_sound_on", Icon::SoundOn},   {"icon_sound_off", Icon::SoundOff},
       {"icon_music_on", Icon::MusicOn}, {"icon_music_off", Icon::MusicOff}, {"icon_next", Icon::Next},
-      {"icon_previous", Icon::Previous}};
+      {"icon_previous", Icon::Previous}, {"icon_restart", Icon::Restart}, {"icon_undo", Icon::Undo}};
   struct ArrowKind {
     bool doubled, start;
   };
@@ -169,6 +169,7 @@ std::vector<std::string> ArtLibrary::CommonSpriteNames() {
       "shape_square",   "shape_circle",         "shape_empty",    "order_push",  "order_push_back", "math_plus",
       "math_minus",     "math_times",           "math_divide",    "math_equals", "icon_menu",       "icon_sound_on",
       "icon_sound_off", "icon_music_on",        "icon_music_off", "icon_next",   "icon_previous",
+      "icon_restart",   "icon_undo",
       "rotator_90",     "rotator_180",
       "line_half",      "line_glow",            "line_terminator", "inner_cube_opener"};
   for (int i = 1; i <= art::kMaxCountedMarks; ++i) {

@@ -16,6 +16,8 @@
 #include "ui/MuteButtonMusic.h"
 #include "ui/NextLevelButton.h"
 #include "ui/PreviousLevelButton.h"
+#include "ui/RestartButton.h"
+#include "ui/UndoButton.h"
 #include "ui/UIScript.h"
 #include "ui/endLink.h"
 #include "ui/fullLink.h"
@@ -36,6 +38,8 @@ enum class UiOperation {
   PREVIOUS_LEVEL,
   FULL_LINK_OPEN,
   VENDRA_LINK_OPEN,
+  RESTART_LEVEL,
+  UNDO_LAST_TAP,
 };
 
 std::vector<std::pair<std::string, UiOperation>> OperationNames() {
@@ -49,6 +53,8 @@ std::vector<std::pair<std::string, UiOperation>> OperationNames() {
       {"PreviousLevelButton.GoToPreviousLevel", UiOperation::PREVIOUS_LEVEL},
       {"fullLink.Open", UiOperation::FULL_LINK_OPEN},
       {"vendraLink.Open", UiOperation::VENDRA_LINK_OPEN},
+      {"RestartButton.RestartLevel", UiOperation::RESTART_LEVEL},
+      {"UndoButton.UndoLastTap", UiOperation::UNDO_LAST_TAP},
   };
 }
 
@@ -87,6 +93,10 @@ bool Run(UiOperation op, engine::GameObject& target) {
       return Call(target, &fullLink::Open);
     case UiOperation::VENDRA_LINK_OPEN:
       return Call(target, &vendraLink::Open);
+    case UiOperation::RESTART_LEVEL:
+      return Call(target, &RestartButton::RestartLevel);
+    case UiOperation::UNDO_LAST_TAP:
+      return Call(target, &UndoButton::UndoLastTap);
   }
   return false;
 }
@@ -167,6 +177,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("muteButtonMusic", &UIScript::muteButtonMusic)
       .Field("exitButton", &UIScript::exitButton)
       .Field("levelNumberText", &UIScript::levelNumberText)
+      .Field("restartButton", &UIScript::restartButton)
+      .Field("undoButton", &UIScript::undoButton)
       .Field("isVendragames", &UIScript::isVendragames);
   registry.Register<LevelNumberText>("LevelNumberText");
   registry.Register<InnerImageScript>("InnerImageScript");
@@ -178,6 +190,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<PreviousLevelButton>("PreviousLevelButton");
   registry.Register<fullLink>("fullLink");
   registry.Register<vendraLink>("vendraLink");
+  registry.Register<RestartButton>("RestartButton");
+  registry.Register<UndoButton>("UndoButton");
   registry.Register<endLink>("endLink");
   registry.Register<fullclick>("fullclick");
   registry.Register<GuzikLetterOtherScript>("GuzikLetterOtherScript").Field("letter", &GuzikLetterOtherScript::letter);
