@@ -132,6 +132,22 @@ TEST(LevelHistory, UndoIsRefusedDuringTheDropInAndAfterCompletionAndRestartWhile
   EXPECT_TRUE(LevelComplete());
 }
 
+TEST(LevelHistory, UndoWaitsForATurnToEndAndThenTakesBackTheTurn) {
+  auto runner = StartLevel("14-turn-around.json");
+  ASSERT_TRUE(runner->Settle());
+  LevelHistory& history = runner->engine().service<LevelHistory>();
+  std::string before = Snapshot(*runner);
+  std::string error;
+  ASSERT_TRUE(runner->Tap("Rotator", &error)) << error;
+  EXPECT_STREQ(history.UndoRefusal(), "a part is moving");
+  runner->PressKeys({engine::Key::U});
+  EXPECT_EQ(history.taps().size(), 1u) << "the refused undo kept the turn";
+  ASSERT_TRUE(runner->Settle());
+  ASSERT_NE(FirstDifference(Snapshot(*runner), before), "");
+  runner->PressKeys({engine::Key::U});
+  EXPECT_EQ(FirstDifference(Snapshot(*runner), before), "");
+}
+
 TEST(LevelHistory, RestartStartsTheLevelAgainFromItsDropIn) {
   auto fresh = StartLevel("03-three-shapes.json");
   fresh->Frames(90);
