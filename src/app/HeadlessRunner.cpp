@@ -9,6 +9,7 @@
 #include "app/AudioSetup.h"
 #include "app/ConnectionLinesDump.h"
 #include "app/InnerCubesDump.h"
+#include "app/OverlayDump.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
 #include "core/PrefsConfig.h"
@@ -411,6 +412,7 @@ std::string HeadlessRunner::DumpState() {
   }
   out << ConnectionLinesDump(PathOf);
   out << InnerCubesDump(PathOf);
+  out << OverlayDump(PathOf);
   out << "}\n";
   return out.str();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OverlayDump.h"
 #include "core/PrefsConfig.h"
 #include "input/Guzik.h"
 #include "platform/audio/AudioManager.h"
@@ -249,6 +250,26 @@ TEST_F(OverlayTest, TheOpenMenuShowsTheLevelNumberAndTheCount) {
   Click("MenuButton");
   Fades();
   EXPECT_EQ(text->color.a, 0);
+}
+
+// The dump's overlay part says, widget by widget, what a player sees and can click.
+TEST_F(OverlayTest, TheDumpListsEachWidgetShownAndClickable) {
+  Launch();
+  Arrive();
+  auto path = [](engine::GameObject& o) { return o.HierarchyPath(); };
+  std::string closed = app::OverlayDump(path);
+  EXPECT_NE(closed.find("{\"path\":\"UI/MenuButton/Image\",\"shown\":true,\"alpha\":0.5,\"takesClicks\":true}"),
+            std::string::npos)
+      << closed;
+  EXPECT_NE(closed.find("{\"path\":\"UI/MuteButton/Image\",\"shown\":false,\"alpha\":0,\"takesClicks\":false}"),
+            std::string::npos)
+      << closed;
+  Click("MenuButton");
+  Fades();
+  std::string open = app::OverlayDump(path);
+  EXPECT_NE(open.find("{\"path\":\"UI/MuteButton/Image\",\"shown\":true,\"alpha\":1,\"takesClicks\":true}"),
+            std::string::npos)
+      << open;
 }
 
 TEST_F(OverlayTest, TheUiStepNeedsAShownWidget) {
