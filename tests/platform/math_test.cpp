@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,68 @@ TEST(EulerAngles, ReadsBackSimpleAngles) {
   ExpectNear(Quaternion::Euler(10, 20, 30).EulerAngles(), {10, 20, 30}, 1e-3f);
   ExpectNear(Quaternion::Euler(0, -90, 0).EulerAngles(), {0, 270, 0}, 1e-3f);
   ExpectNear(Quaternion::Euler(-30, 0, 0).EulerAngles(), {330, 0, 0}, 1e-3f);
+  // Near a pole but not on it: the pitch is not snapped to 90 (nor z to 0).
+  ExpectNear(Quaternion::Euler(89.9f, 10, 20).EulerAngles(), {89.9f, 10, 20}, 1e-2f);
+  // On a pole the turns about y and z are one turn: it all goes into y.
+  ExpectNear(Quaternion::Euler(90, 30, 40).EulerAngles(), {90, 350, 0}, 1e-3f);
+  ExpectNear(Quaternion::Euler(-90, 30, 40).EulerAngles(), {270, 70, 0}, 1e-3f);
+}
+
+// Angle in degrees between two rotations, worked in double so that float rounding of
+// acos near 1 (hundredths of a degree) does not hide the error being measured.
+double AngleBetween(Quaternion a, Quaternion b) {
+  double av[4] = {a.x, a.y, a.z, a.w}, bv[4] = {b.x, b.y, b.z, b.w};
+  double na = 0, nb = 0, dot = 0;
+  for (int i = 0; i < 4; ++i) {
+    na += av[i] * av[i];
+    nb += bv[i] * bv[i];
+    dot += av[i] * bv[i];
+  }
+  double sign = dot < 0 ? -1 : 1;  // q and -q are one rotation
+  double chord = 0;
+  for (int i = 0; i < 4; ++i) {
+    double d = av[i] / std::sqrt(na) - sign * bv[i] / std::sqrt(nb);
+    chord += d * d;
+  }
+  // The chord between unit 4-vectors is 2 sin(phi / 2); the rotations are 2 phi apart.
+  return 4 * std::asin(std::min(std::sqrt(chord) / 2, 1.0)) * 180 / 3.14159265358979323846;
+}
+
+// Random rotations all over, and many within a degree of either pole, where a loose
+// lock threshold used to snap the pitch to 90 and lose the turn between y and z.
+TEST(EulerAngles, RoundTripHoldsToAThousandthOfADegreeEverywhere) {
+  std::mt19937 rng(20261224);
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::uniform_real_distribution<float> angle(-360, 360);
+  std::vector<Quaternion> rotations;
+  for (int i = 0; i < 10000; ++i) {
+    // Uniform on the sphere of unit quaternions.
+    float u1 = unit(rng), u2 = unit(rng) * 2 * engine::kPi, u3 = unit(rng) * 2 * engine::kPi;
+    float a = std::sqrt(1 - u1), b = std::sqrt(u1);
+    rotations.push_back({a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)});
+  }
+  for (int i = 0; i < 10000; ++i) {
+    float pole = (i % 2 == 0) ? 90.0f : -90.0f;
+    float offset = std::pow(10.0f, -6 + 6 * unit(rng)) * (unit(rng) < 0.5f ? -1.0f : 1.0f);  // 1e-6 .. 1 degree
+    if (i % 50 == 0) offset = 0;
+    rotations.push_back(Quaternion::Euler(pole + offset, angle(rng), angle(rng)));
+  }
+  double worst = 0;
+  Quaternion worstQ;
+  for (Quaternion q : rotations) {
+    Vector3 e = q.EulerAngles();
+    for (float v : {e.x, e.y, e.z}) {
+      ASSERT_GE(v, 0.0f);
+      ASSERT_LT(v, 360.0f);
+    }
+    double err = AngleBetween(Quaternion::Euler(e), q);
+    if (err > worst) {
+      worst = err;
+      worstQ = q;
+    }
+  }
+  EXPECT_LT(worst, 1e-3) << "worst at (" << worstQ.x << ", " << worstQ.y << ", " << worstQ.z << ", " << worstQ.w
+                         << ") read back as " << worstQ.EulerAngles().ToString();
 }
 
 TEST(Quaternion, ProductAppliesRightOperandFirst) {

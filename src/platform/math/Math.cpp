@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numbers>
 
 namespace engine {
 
@@ -51,28 +52,43 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Vector3 Quaternion::EulerAngles() const {
-  // Rotation matrix elements of R = Ry * Rx * Rz.
-  Quaternion q = Normalized();
-  float r12 = 2 * (q.y * q.z - q.w * q.x);  // -sin(x)
-  float sx = std::clamp(-r12, -1.0f, 1.0f);
-  float ex, ey, ez;
-  if (std::fabs(sx) < 0.99999f) {
-    ex = std::asin(sx);
-    ey = std::atan2(2 * (q.x * q.z + q.w * q.y), 1 - 2 * (q.x * q.x + q.y * q.y));
-    ez = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
+  // Rotation matrix elements of R = Ry * Rx * Rz, in double: near the poles the small
+  // elements decide the angles and float rounding would show as whole degrees there.
+  Quaternion n = Normalized();
+  double x = n.x, y = n.y, z = n.z, w = n.w;
+  double r00 = 1 - 2 * (y * y + z * z);
+  double r02 = 2 * (x * z + w * y);
+  double r10 = 2 * (x * y + w * z);
+  double r11 = 1 - 2 * (x * x + z * z);
+  double r12 = 2 * (y * z - w * x);  // -sin(x)
+  double r20 = 2 * (x * z - w * y);
+  double r22 = 1 - 2 * (x * x + y * y);
+  double sx = -r12;
+  double cx = std::hypot(r10, r11);
+  double ex, ey, ez;
+  // Only a true lock (cos x at rounding level) snaps: there y and z turn about one axis,
+  // so the whole turn goes into y. A wider band would move the rotation visibly.
+  if (cx > 1e-6) {
+    ex = std::atan2(sx, cx);
+    ey = std::atan2(r02, r22);
+    // z from R with the y and x turns taken off, not from the small r10 and r11:
+    // close to a pole y is uncertain, and z made this way makes up for it exactly.
+    double sy = std::sin(ey), cy = std::cos(ey), sinX = std::sin(ex), cosX = std::cos(ex);
+    double cz = cy * r00 - sy * r20;
+    double sz = sy * sinX * r00 + cosX * r10 + cy * sinX * r20;
+    ez = std::atan2(sz, cz);
   } else {
-    // Gimbal lock: put the whole turn into y.
-    ex = sx > 0 ? kPi / 2 : -kPi / 2;
-    ey = std::atan2(-2 * (q.x * q.z - q.w * q.y), 1 - 2 * (q.y * q.y + q.z * q.z));
+    ex = sx > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+    ey = std::atan2(-r20, r00);
     ez = 0;
   }
-  auto wrap = [](float deg) {
-    float r = std::fmod(deg, 360.0f);
+  auto wrap = [](double rad) {
+    float r = static_cast<float>(std::fmod(rad * (180.0 / std::numbers::pi), 360.0));
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
-    return r;
+    return r == 0 ? 0.0f : r;  // no -0
   };
-  return {wrap(ex * kRad2Deg), wrap(ey * kRad2Deg), wrap(ez * kRad2Deg)};
+  return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
