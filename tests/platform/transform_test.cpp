@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Engine.h"
 
 namespace {
@@ -88,7 +90,94 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair<Placement, Placement>{{{1, 2, 3}, {0, 90, 0}, {2, 2, 2}}, {{1, 0, 0}, {0, 0, 0}, {1, 1, 1}}},
         std::pair<Placement, Placement>{{{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{1, 1, 1}, {0, 90, 0}, {1, 1, 1}}},
         std::pair<Placement, Placement>{{{-1, 0, 4}, {90, 0, 0}, {1, 3, 0.5f}}, {{0, 1, 0}, {0, 0, 90}, {2, 1, 1}}},
-        std::pair<Placement, Placement>{{{0, 0, 0}, {0, 180, 90}, {1, 2, 4}}, {{1, 2, 3}, {90, 90, 0}, {0.5f, 1, 2}}}));
+        std::pair<Placement, Placement>{{{0, 0, 0}, {0, 180, 90}, {1, 2, 4}}, {{1, 2, 3}, {90, 90, 0}, {0.5f, 1, 2}}},
+        // Turns other than quarter turns under uneven scales: the placement is sheared.
+        std::pair<Placement, Placement>{{{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{0, 0, 0}, {0, 0, 45}, {1, 1, 1}}},
+        std::pair<Placement, Placement>{{{3, -1, 2}, {0, 30, 0}, {1, 4, 0.5f}}, {{1, 2, 0}, {20, 35, 10}, {2, 1, 3}}},
+        std::pair<Placement, Placement>{{{0, 1, 0}, {45, 0, 0}, {1, 1, 3}}, {{0, 0, 1}, {0, 60, 0}, {0.5f, 2, 1}}},
+        // Uneven only along the axis the turn leaves alone: no shear.
+        std::pair<Placement, Placement>{{{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{0, 0, 0}, {37, 0, 0}, {1, 1, 1}}}));
+
+TEST(Shear, ParentScaledUnevenlyShearsATurnedChild) {
+  Engine e;
+  GameObject& p = e.activeScene().CreateObject("p");
+  GameObject& c = e.activeScene().CreateObject("c", &p.transform());
+  p.transform().SetLocalScale({2, 1, 1});
+  c.transform().SetLocalEulerAngles({0, 0, 45});
+  const float h = std::sqrt(0.5f);
+  ExpectNear(c.transform().TransformPoint({1, 0, 0}), {2 * h, h, 0});
+  ExpectNear(c.transform().TransformPoint({0, 1, 0}), {-2 * h, h, 0});
+  // The world rotation is still the product of the turns; axes are unit and orthogonal.
+  ExpectNear(c.transform().right(), {h, h, 0});
+  ExpectNear(c.transform().up(), {-h, h, 0});
+  // Lossy scale: the diagonal once the rotation is taken off, 2 cos^2 + sin^2 on x and y.
+  ExpectNear(c.transform().lossyScale(), {1.5f, 1.5f, 1});
+  // The renderer's matrix is the sheared one.
+  Matrix4 m = c.transform().LocalToWorldMatrix();
+  ExpectNear(m.MultiplyPoint({1, 0, 0}), {2 * h, h, 0});
+  ExpectNear(m.MultiplyPoint({0, 1, 0}), {-2 * h, h, 0});
+}
+
+// Under a sheared parent the world-to-local way undoes the local-to-world one, and
+// setting a world position or rotation lands the node exactly there.
+TEST(Shear, InverseAndWorldSettersUndoTheComposition) {
+  Engine e;
+  GameObject& p = e.activeScene().CreateObject("p");
+  GameObject& c = e.activeScene().CreateObject("c", &p.transform());
+  GameObject& g = e.activeScene().CreateObject("g", &c.transform());
+  Place(p.transform(), {{1, 0, -2}, {10, 20, 30}, {3, 1, 0.5f}});
+  Place(c.transform(), {{0, 1, 0}, {0, 0, 45}, {1, 2, 1}});
+  for (Vector3 v : {Vector3{1, 2, 3}, Vector3{-4, 0.5f, 2}, Vector3{0, 0, 0}})
+    ExpectNear(c.transform().InverseTransformPoint(c.transform().TransformPoint(v)), v, 1e-3f);
+  g.transform().SetPosition({5, -3, 2});
+  ExpectNear(g.transform().position(), {5, -3, 2}, 1e-3f);
+  Quaternion want = Quaternion::Euler(0, 90, 0);
+  g.transform().SetRotation(want);
+  ExpectSameRotation(g.transform().rotation(), want);
+}
+
+// Quarter turns stay exact under uneven scales: no shear creeps in, not even after many
+// turns have summed their rounding, and the scale moves between axes bit for bit.
+TEST(Shear, QuarterTurnsStayExact) {
+  Engine e;
+  GameObject& p = e.activeScene().CreateObject("p");
+  GameObject& c = e.activeScene().CreateObject("c", &p.transform());
+  p.transform().SetLocalScale({2, 1, 0.5f});
+  c.transform().SetLocalEulerAngles({0, 90, 0});
+  EXPECT_EQ(c.transform().lossyScale(), (Vector3{0.5f, 1, 2}));
+  for (int i = 0; i < 41; ++i) c.transform().Rotate({90, 0, 0});
+  c.transform().Rotate({0, 0, 90});
+  Vector3 s = c.transform().lossyScale();
+  for (float v : {s.x, s.y, s.z}) EXPECT_TRUE(v == 0.5f || v == 1 || v == 2) << s.ToString();
+  EXPECT_EQ(s.x * s.y * s.z, 1.0f) << s.ToString();
+  ExpectSamePlacement(c.transform(), p.transform().LocalToWorldMatrix() * LocalMatrix(c.transform()));
+}
+
+// The world placement is cached: changing a node, or any ancestor, or moving it to
+// another parent shows at once in every descendant.
+TEST(WorldCache, FollowsChangesAnywhereUpTheChain) {
+  Engine e;
+  GameObject& a = e.activeScene().CreateObject("a");
+  GameObject& b = e.activeScene().CreateObject("b", &a.transform());
+  GameObject& c = e.activeScene().CreateObject("c", &b.transform());
+  GameObject& other = e.activeScene().CreateObject("other");
+  Place(b.transform(), {{1, 0, 0}, {0, 0, 0}, {1, 1, 1}});
+  Place(c.transform(), {{0, 1, 0}, {0, 0, 0}, {1, 1, 1}});
+  ExpectNear(c.transform().position(), {1, 1, 0});
+  a.transform().SetLocalPosition({0, 0, 5});
+  ExpectNear(c.transform().position(), {1, 1, 5});
+  a.transform().SetLocalScale({2, 2, 2});
+  ExpectNear(c.transform().position(), {2, 2, 5});
+  b.transform().Rotate({0, 0, 90});  // c's offset (0, 2, 0) turns onto (-2, 0, 0)
+  ExpectNear(c.transform().position(), {0, 0, 5});
+  ExpectNear(c.transform().lossyScale(), {2, 2, 2});
+  other.transform().SetLocalPosition({10, 0, 0});
+  b.transform().SetParent(&other.transform(), false);
+  ExpectNear(c.transform().position(), {10, 0, 0});
+  other.transform().SetLocalEulerAngles({0, 90, 0});
+  ExpectSamePlacement(c.transform(), other.transform().LocalToWorldMatrix() * LocalMatrix(b.transform()) *
+                                         LocalMatrix(c.transform()));
+}
 
 TEST_F(TransformTest, SettingWorldValuesSetsTheLocalOnesThatProduceThem) {
   GameObject& p = Make("p");

@@ -22,14 +22,25 @@ class Transform {
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    Changed();
+  }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Changed();
+  }
 
   Vector3 position() const;
   Quaternion rotation() const;
-  // World scale along the node's own axes; exact for the quarter turns the game uses.
+  // World scale along the node's own axes: the diagonal of the world placement with the
+  // world rotation taken off. Exact for the quarter turns the game uses; under a sheared
+  // placement it leaves the shear out.
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetPosition(Vector3 world);
@@ -40,7 +51,7 @@ class Transform {
   Vector3 forward() const { return rotation() * Vector3::Forward(); }
 
   // Turn about the node's own axes by Euler angles: rotation = rotation * Euler(e).
-  void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees); }
+  void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
@@ -61,6 +72,20 @@ class Transform {
   bool IsChildOf(const Transform& other) const;
 
  private:
+  // The world placement's linear part with the world rotation taken off, row by column:
+  // a scale on the diagonal, and shear off it once a parent scaled unevenly holds a child
+  // turned by other than quarter turns.
+  struct Stretch {
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  };
+
+  // Marks this node's cached world placement, and its subtree's, as stale.
+  void Changed();
+  // Composes the cached world placement from the parent's and the local values.
+  void Refresh() const;
+  // The parent's stretch as seen along axes turned by localRotation, before local scale.
+  static Stretch TurnedStretch(const Stretch& parent, Quaternion localRotation);
+
   friend class GameObject;
   friend class Scene;
   friend class Engine;
@@ -70,6 +95,12 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  // Cached world placement; a stale node has only stale descendants.
+  mutable bool stale_ = true;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Stretch worldStretch_;
+  mutable bool sheared_ = false;
 };
 
 }  // namespace engine
