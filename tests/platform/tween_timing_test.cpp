@@ -1,6 +1,8 @@
 // When tweens step, end and call back; time scale, pause, kill, defaults and lifetimes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -252,6 +254,50 @@ TEST_F(TweenTest, PendingFiniteIgnoresEndlessLoops) {
   EXPECT_FALSE(tweens().HasPendingFinite());
   EXPECT_EQ(tweens().ActiveCount(), 1);
 }
+
+// One tween looping on its own, outside any sequence: every round starts again from the
+// start value, time past a round's end goes into the next, and only a finite loop ends.
+struct LoopCase {
+  const char* name;
+  int loops;
+  float delay;
+  float frameSeconds;
+  std::vector<std::pair<int, float>> xAfterFrames;  // (frames so far, x there)
+  int completedOnFrame;                             // -1: never
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+class LoopingTween : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(LoopingTween, EveryRoundRunsAgainFromTheStart) {
+  const LoopCase& c = GetParam();
+  auto& t = Make().transform();
+  int completedOn = -1;
+  Ramp(tweens(), t).SetLoops(c.loops).SetDelay(c.delay).OnComplete([&] { completedOn = frame(); });
+  int done = 0;
+  for (auto [frames, x] : c.xAfterFrames) {
+    for (; done < frames; ++done) e.Frame(c.frameSeconds);
+    EXPECT_NEAR(t.localPosition().x, x, 1e-3f) << "after " << frames << " frames";
+  }
+  EXPECT_EQ(completedOn, c.completedOnFrame);
+  EXPECT_EQ(tweens().ActiveCount(), c.completedOnFrame < 0 ? 1 : 0);
+  if (c.loops < 0) {
+    EXPECT_FALSE(tweens().HasPendingFinite()) << "an endless loop never counts as pending";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoopingTween,
+    ::testing::Values(
+        LoopCase{"EndlessKeepsGoing", -1, 0, tweentest::kDt, {{30, 30}, {59, 59}, {61, 1}, {90, 30}, {150, 30},
+                                                              {630, 30}, {3601, 1}}, -1},
+        LoopCase{"ThreeRoundsEndOnTheLastFrame", 3, 0, tweentest::kDt, {{30, 30}, {90, 30}, {150, 30}, {179, 59},
+                                                                       {180, 60}, {240, 60}}, 180},
+        // 0.3 s frames do not divide the 1 s round.
+        LoopCase{"LeftoverTimeGoesIntoTheNextRound", 3, 0, 0.3f, {{3, 54}, {4, 12}, {7, 6}, {9, 42}, {10, 60}}, 10},
+        LoopCase{"DelayOnlyOnce", -1, 0.5f, tweentest::kDt, {{30, 0}, {60, 30}, {120, 30}, {600, 30}}, -1}),
+    [](const ::testing::TestParamInfo<LoopCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TweenTest, KillByObjectTakesEverythingBoundToIt) {
   auto& a = Make("a");
