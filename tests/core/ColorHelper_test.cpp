@@ -13,6 +13,13 @@ struct HexCase {
   engine::Color expected;
 };
 
+void PrintTo(const HexCase& c, std::ostream* os) { *os << '"' << c.hex << '"'; }
+
+// "#ff8d8dff" -> hash_ff8d8dff
+std::string HexName(const ::testing::TestParamInfo<HexCase>& p) {
+  return p.param.hex[0] == '#' ? "hash_" + p.param.hex.substr(1) : p.param.hex;
+}
+
 class HexToColor : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(HexToColor, ParsesChannels) {
@@ -38,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only exactly eight characters carry alpha: a seventh digit is ignored.
                       HexCase{"CACACA0", {kCA, kCA, kCA, 1}},
                       HexCase{"BABABA74", {0xBA / 255.0f, 0xBA / 255.0f, 0xBA / 255.0f, 0x74 / 255.0f}},
-                      HexCase{"000000", {0, 0, 0, 1}}, HexCase{"FFFFFFFF", {1, 1, 1, 1}}));
+                      HexCase{"000000", {0, 0, 0, 1}}, HexCase{"FFFFFFFF", {1, 1, 1, 1}}),
+    HexName);
 
 TEST(HexToColorValues, ByteEightDIsAbout0Point5529) {
   EXPECT_NEAR(ColorHelper::hexToColor(ColorConfig::BLINK_OUT_RED).g, 0.5529f, 1e-4f);

@@ -33,6 +33,8 @@ struct PairCase {
   int okFlashes, errorFlashes;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 class JigsawPairs : public features_test::FeatureFixture, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(JigsawPairs, PressedStatesAndFeedback) {

@@ -35,6 +35,8 @@ struct EquationCase {
   int okFlashes, errorFlashes;
 };
 
+void PrintTo(const EquationCase& c, std::ostream* os) { *os << c.name; }
+
 class Equations : public features_test::FeatureFixture, public ::testing::WithParamInterface<EquationCase> {};
 
 TEST_P(Equations, PressedStatesListsAndFeedback) {

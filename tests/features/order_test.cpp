@@ -46,6 +46,8 @@ struct RunCase {
   int okFlashes, errorFlashes;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class OrderRuns : public features_test::FeatureFixture, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(OrderRuns, PressedStatesRunAndFeedback) {

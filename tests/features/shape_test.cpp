@@ -48,6 +48,8 @@ struct RunCase {
   int failSounds;       // "collapse multi"
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class ShapeRuns : public rules_test::RulesFixture, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(ShapeRuns, PressedStateRunAndSounds) {

@@ -20,6 +20,8 @@ struct SortCase {
   std::vector<std::string> order;
 };
 
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
+
 class GuzikSortTest : public ::testing::TestWithParam<SortCase> {
  protected:
   void SetUp() override { ASSERT_TRUE(content::LoadAssets(e, content::DefaultAssetRoot(), nullptr)); }

@@ -23,6 +23,8 @@ struct DirectCase {
   bool picked;
 };
 
+void PrintTo(const DirectCase& c, std::ostream* os) { *os << c.name; }
+
 class DirectPick : public PickingTest, public ::testing::WithParamInterface<DirectCase> {};
 
 TEST_P(DirectPick, ButtonIsPickedUnlessABoxSurfaceIsNearer) {
@@ -120,6 +122,8 @@ struct OcclusionCase {
   Vector3 size;
   bool dropped;
 };
+
+void PrintTo(const OcclusionCase& c, std::ostream* os) { *os << c.name; }
 
 class Occlusion : public PickingTest, public ::testing::WithParamInterface<OcclusionCase> {};
 

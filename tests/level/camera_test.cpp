@@ -46,6 +46,8 @@ struct RatioCase {
   float factor;
 };
 
+void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " widens by " << c.factor; }
+
 class Ratio : public CameraTest, public ::testing::WithParamInterface<RatioCase> {};
 
 TEST_P(Ratio, NarrowScreensWidenTheOrthographicSize) {
@@ -63,7 +65,8 @@ TEST_P(Ratio, NarrowScreensWidenTheOrthographicSize) {
 INSTANTIATE_TEST_SUITE_P(Screens, Ratio,
                          ::testing::Values(RatioCase{1920, 1080, 1}, RatioCase{2560, 1080, 1},
                                            RatioCase{1080, 1920, 3.16049f}, RatioCase{1024, 768, 1.33333f},
-                                           RatioCase{1600, 1200, 1.33333f}));
+                                           RatioCase{1600, 1200, 1.33333f}),
+                         [](const auto& p) { return std::to_string(p.param.width) + "x" + std::to_string(p.param.height); });
 
 // A window made narrower mid-level refits the view from the level's own size, however often it
 // changes; back at 16:9 it is the authored size again.
@@ -208,6 +211,8 @@ struct AutoCase {
   bool reverse;
   float expectedDegreesPerSecond;
 };
+
+void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoRotate : public CameraTest, public ::testing::WithParamInterface<AutoCase> {};
 

@@ -125,6 +125,8 @@ struct ProgressCase {
   std::vector<int> events;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelProgress : public Progression, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(LevelProgress, StoredAndReportedOnlyWhenNotBehind) {

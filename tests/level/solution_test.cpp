@@ -38,6 +38,8 @@ struct RuleCase {
   F activeAfter;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class ActiveFeatureRule : public rules_test::RulesFixture, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(ActiveFeatureRule, PopsBackTheShapeRunOnlyWhenAnotherFeatureFollowsIt) {
@@ -240,6 +242,8 @@ struct FlashCase {
   float secondAfter;  // seconds after the first request
   bool secondStarts;
 };
+
+void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraFlash : public rules_test::RulesFixture, public ::testing::WithParamInterface<FlashCase> {};
 

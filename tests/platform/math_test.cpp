@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "support/engine_print.h"
+
 namespace {
 
 using engine::Quaternion;
@@ -33,6 +35,16 @@ struct TurnCase {
   Vector3 out;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << "Euler" << c.euler.ToString() << " * " << c.in.ToString() << " = " << c.out.ToString();
+}
+
+std::string TurnName(const ::testing::TestParamInfo<TurnCase>& p) {
+  return "E" + test_support::NamePart(p.param.euler) + "_of_" + test_support::NamePart(p.param.in);
+}
+
+std::string AnglesName(const ::testing::TestParamInfo<Vector3>& p) { return "E" + test_support::NamePart(p.param); }
+
 class EulerTurns : public ::testing::TestWithParam<TurnCase> {};
 
 // Left-handed: a positive turn is clockwise seen from the axis' positive end.
@@ -54,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // z first, then x, then y (fixed axes): (1,0,0) -z90-> (0,1,0) -x90-> (0,0,1) -y90-> (1,0,0)
                       TurnCase{{90, 90, 90}, {1, 0, 0}, {1, 0, 0}},
                       // (0,1,0) -z90-> (-1,0,0) -x90-> (-1,0,0) -y90-> (0,0,1)
-                      TurnCase{{90, 90, 90}, {0, 1, 0}, {0, 0, 1}}));
+                      TurnCase{{90, 90, 90}, {0, 1, 0}, {0, 0, 1}}),
+    TurnName);
 
 TEST(Euler, ComposesYThenXThenZ) {
   const Vector3 angles[] = {{30, 45, 60}, {-20, 170, 5}, {89, -33, 120}, {0, 0, 0}, {270, 90, 180}};
@@ -89,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                                            Vector3{90, 0, 0},    // gimbal lock, x up
                                            Vector3{-90, 0, 0},   // gimbal lock, x down
                                            Vector3{90, 30, 40},  // lock with y and z both set
-                                           Vector3{-90, 30, 40}, Vector3{89.9f, 10, 20}, Vector3{35.26f, 45, 0}));
+                                           Vector3{-90, 30, 40}, Vector3{89.9f, 10, 20}, Vector3{35.26f, 45, 0}),
+                         AnglesName);
 
 TEST(EulerAngles, ReadsBackSimpleAngles) {
   ExpectNear(Quaternion::Euler(10, 20, 30).EulerAngles(), {10, 20, 30}, 1e-3f);

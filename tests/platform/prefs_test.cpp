@@ -103,6 +103,8 @@ struct CorruptCase {
   const char* contents;
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
 // Valid JSON padded far past any real settings file: set aside rather than parsed.
 const std::string kPaddedPastTheLimit = R"({"version":1,"ints":{"last_level":4}})" + std::string((1u << 20) + 1, ' ');
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "support/engine_print.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ struct Placement {
 
 void PrintTo(const Placement& p, std::ostream* os) {
   *os << "at " << p.position.ToString() << " turned " << p.euler.ToString() << " scaled " << p.scale.ToString();
+}
+
+std::string PlacementName(const Placement& p) {
+  using test_support::NamePart;
+  return "at_" + NamePart(p.position) + "_turned_" + NamePart(p.euler) + "_scaled_" + NamePart(p.scale);
 }
 
 void Place(Transform& t, const Placement& p) {
@@ -96,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair<Placement, Placement>{{{3, -1, 2}, {0, 30, 0}, {1, 4, 0.5f}}, {{1, 2, 0}, {20, 35, 10}, {2, 1, 3}}},
         std::pair<Placement, Placement>{{{0, 1, 0}, {45, 0, 0}, {1, 1, 3}}, {{0, 0, 1}, {0, 60, 0}, {0.5f, 2, 1}}},
         // Uneven only along the axis the turn leaves alone: no shear.
-        std::pair<Placement, Placement>{{{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{0, 0, 0}, {37, 0, 0}, {1, 1, 1}}}));
+        std::pair<Placement, Placement>{{{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{0, 0, 0}, {37, 0, 0}, {1, 1, 1}}}),
+    [](const auto& p) { return "parent_" + PlacementName(p.param.first) + "_child_" + PlacementName(p.param.second); });
 
 TEST(Shear, ParentScaledUnevenlyShearsATurnedChild) {
   Engine e;
@@ -224,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Parents, ReparentKeepsWorld,
                                            Placement{{4, -1, 2}, {0, 90, 0}, {2, 2, 2}},
                                            Placement{{4, -1, 2}, {0, 90, 0}, {2, 1, 0.5f}},
                                            Placement{{0, 3, 0}, {90, 0, 180}, {1, 4, 2}},
-                                           Placement{{1, 1, 1}, {0, 0, 90}, {3, 1, 1}}));
+                                           Placement{{1, 1, 1}, {0, 0, 90}, {3, 1, 1}}),
+                         [](const auto& p) { return PlacementName(p.param); });
 
 TEST_F(TransformTest, ReparentWithoutKeepingKeepsLocalValues) {
   GameObject& parent = Make("parent");
@@ -307,7 +315,8 @@ TEST_P(RotateAboutOwnAxes, ForwardBecomesOldRight) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, RotateAboutOwnAxes,
                          ::testing::Values(Vector3{0, 0, 0}, Vector3{90, 0, 0}, Vector3{0, 0, 90}, Vector3{30, 45, 60},
-                                           Vector3{0, 180, 0}));
+                                           Vector3{0, 180, 0}),
+                         [](const auto& p) { return "E" + test_support::NamePart(p.param); });
 
 TEST_F(TransformTest, RotateFromIdentityMapsForwardToWorldRight) {
   GameObject& o = Make("o");
