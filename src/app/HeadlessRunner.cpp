@@ -10,6 +10,7 @@
 #include "app/ConnectionLinesDump.h"
 #include "app/InnerCubesDump.h"
 #include "app/OverlayDump.h"
+#include "app/WorldsDump.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
 #include "core/PrefsConfig.h"
@@ -413,6 +414,7 @@ std::string HeadlessRunner::DumpState() {
   out << ConnectionLinesDump(PathOf);
   out << InnerCubesDump(PathOf);
   out << OverlayDump(PathOf);
+  out << WorldsDump(e, PathOf);
   out << "}\n";
   return out.str();
 }

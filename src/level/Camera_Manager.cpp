@@ -3,6 +3,7 @@
 #include <string>
 
 #include "input/Guzik.h"
+#include "mechanics/portal/Guzik_Portal.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 
@@ -46,9 +47,7 @@ engine::Transform* Camera_Manager::GetCurrentPar() const {
 }
 
 bool Camera_Manager::IsPortalLevel() const {
-  // Portal buttons are the only thing that makes a portal level, and that kind is absent from
-  // this build, so no scene can hold one.
-  return false;
+  return engine::Engine::Current().FindObjectOfType<Guzik_Portal>() != nullptr;
 }
 
 std::vector<Guzik*> Camera_Manager::GetGuzikiOnScreen() const {

@@ -65,6 +65,12 @@ std::vector<MaterialDef> MakeMaterials() {
       Flat("Materials/ConnectionLineNOT_CONNECTED", "unlit", "9AA1AD"),
       // The pad under a piece that turns: a pale tile, a shade cooler than a white box's face.
       Box("Materials/ConnectionLinePad", "D3DBE7", "E6ECF4", "B9C4D3", "F2F5FA"),
+      // The black-and-white switch's base: amber, unlike any box, button or rotator.
+      Box("Materials/Switch", "E0A238", "F2BE5E", "B8811F", "FFE0A3"),
+      // Stone: a box that no switch turns; warm grey, apart from both box colours.
+      Box("Materials/Stone", "A89F91", "BDB5A8", "8C8476", "D6CFC3"),
+      // A portal's body: deep violet; its disc shows the world it leads to.
+      Box("Materials/Portal", "5A3FA8", "7A5FD0", "432E82", "B9A6F2"),
       // The three worlds of a portal level.
       Flat("Guzik_Teleport_1", "unlit", "BABABAFF"),
       Flat("Guzik_Teleport_2", "unlit", "313131FF"),

@@ -1,9 +1,11 @@
 // The cube mechanics: rotators, their beams and the turn probe; inner cubes and their openers;
-// shape animators and their markers; mover buttons; tumbling cubes and their control buttons.
+// shape animators and their markers; mover buttons; tumbling cubes and their control buttons;
+// portals.
 #include "content/ComponentRegistry.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/innercube/InnerCube.h"
 #include "mechanics/mover/MoverButton.h"
+#include "mechanics/portal/Guzik_Portal.h"
 #include "mechanics/rotator/Beam.h"
 #include "mechanics/rotator/RotationTester.h"
 #include "mechanics/rotator/RotationTesterSide.h"
@@ -16,6 +18,7 @@
 #include "mechanics/tumbling/Guzik_BoxControl.h"
 #include "mechanics/tumbling/Guzik_BoxDirection.h"
 #include "mechanics/tumbling/TumblingCube.h"
+#include "platform/render/Camera.h"
 
 namespace content {
 
@@ -68,6 +71,10 @@ void RegisterMechanicsComponents(ComponentRegistry& registry) {
   registry.Register<TumblingCube>("TumblingCube").Field("whereAreWe", &TumblingCube::whereAreWe);
   registry.Register<Guzik_BoxControl>("Guzik_BoxControl");
   registry.Register<Guzik_BoxDirection>("Guzik_BoxDirection").Field("left", &Guzik_BoxDirection::left);
+  registry.Register<Guzik_Portal>("Guzik_Portal")
+      .Field("portalType", &Guzik_Portal::portalType)
+      .Field("cam1", &Guzik_Portal::cam1)
+      .Field("cam2", &Guzik_Portal::cam2);
 }
 
 }  // namespace content
