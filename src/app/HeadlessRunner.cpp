@@ -275,6 +275,13 @@ bool HeadlessRunner::Tap(const std::string& name, std::string* error, float dx, 
     return false;
   }
   engine::Vector3 p = cam->WorldToScreenPoint(o->transform().position());
+  // No player can tap beyond the screen; an orthographic ray from there would reach objects
+  // that the camera does not show (another world of a portal level).
+  const float w = static_cast<float>(engine_->screen().width), h = static_cast<float>(engine_->screen().height);
+  if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h || p.z < 0) {
+    if (error) *error = "\"" + name + "\" is not on the screen of the active camera";
+    return false;
+  }
   TapAt(p.x + dx, p.y + dy, keys);
   return true;
 }

@@ -19,6 +19,8 @@
 #include "core/EnumNames.h"
 #include "features/arrow/FeatureArrowManager.h"
 #include "features/arrow/GuzikArrow.h"
+#include "features/blackwhite/BlackAndWhiteSwitch.h"
+#include "features/blackwhite/BoxScript.h"
 #include "features/jigsaw/FeatureJigsawManager.h"
 #include "features/jigsaw/GuzikJigsaw.h"
 #include "features/math/FeatureMathManager.h"
@@ -33,6 +35,7 @@
 #include "level/SolutionManager.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/innercube/InnerCube.h"
+#include "mechanics/portal/Guzik_Portal.h"
 #include "levels/shipped_levels.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
@@ -226,6 +229,24 @@ std::string RulesProblem(engine::Engine& e) {
     const Guzik* b = partner->guzik;
     if (a && b && a->pressedForever && b->pressedForever) out << "both openers of a pair are locked; ";
   }
+  // A switch turns every box and, at once, every button on it.
+  for (Guzik* g : e.FindObjectsOfType<Guzik>()) {
+    engine::Transform* parent = g->transform().parent();
+    const BoxScript* box = parent ? parent->gameObject().GetComponent<BoxScript>() : nullptr;
+    if (box && g->isBlack != box->isBlack) out << name(g) << " has another colour than its box; ";
+  }
+  // Exactly one world is shown, through the active camera.
+  if (Camera_Manager* cameras = Camera_Manager::Get(); cameras && cameras->IsPortalLevel()) {
+    int on = 0;
+    for (engine::Camera* c : e.FindObjectsOfType<engine::Camera>()) {
+      const std::string& tag = c->gameObject().tag();
+      if (c->enabled && (tag == "Cam_1" || tag == "Cam_2" || tag == "Cam_3")) {
+        ++on;
+        if (c != cameras->GetActiveCamera()) out << "a world camera is on but not active; ";
+      }
+    }
+    if (on != 1) out << on << " world cameras are on; ";
+  }
 
   if (SolutionManager* solution = SolutionManager::Get()) {
     bool allSolved = !solution->featuresOnLevelComplete.empty();
@@ -356,12 +377,23 @@ void Soak::Play(uint64_t seed) {
   const uint64_t end = e.time().frameCount() + SoakFrames();
   while (e.time().frameCount() < end) {
     const int action = static_cast<int>(rng() % 100);
-    std::vector<Guzik*> buttons = e.FindObjectsOfType<Guzik>();
+    // Buttons, switches and portals.
+    std::vector<engine::Transform*> buttons;
     engine::Camera* cam = ActiveCamera();
+    // Only what the active camera shows: another world's buttons are beyond the screen.
+    auto shown = [&](engine::Transform& t) {
+      engine::Vector3 p = cam->WorldToScreenPoint(t.position());
+      if (p.x >= 0 && p.y >= 0 && p.x < w && p.y < h) buttons.push_back(&t);
+    };
+    if (cam) {
+      for (Guzik* g : e.FindObjectsOfType<Guzik>()) shown(g->transform());
+      for (BlackAndWhiteSwitch* sw : e.FindObjectsOfType<BlackAndWhiteSwitch>()) shown(sw->transform());
+      for (Guzik_Portal* portal : e.FindObjectsOfType<Guzik_Portal>()) shown(portal->transform());
+    }
     if (action < 55 && cam && !buttons.empty()) {
       // A button, now and then a little beside its centre (its enlarged touch target).
-      Guzik* g = buttons[rng() % buttons.size()];
-      engine::Vector3 p = cam->WorldToScreenPoint(g->transform().position());
+      engine::Transform* g = buttons[rng() % buttons.size()];
+      engine::Vector3 p = cam->WorldToScreenPoint(g->position());
       const float jitter = rng() % 3 == 0 ? 30.0f : 0.0f;
       runner.TapAt(p.x + uniform(-jitter, jitter), p.y + uniform(-jitter, jitter));
     } else if (action < 75) {
