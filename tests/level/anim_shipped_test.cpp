@@ -15,6 +15,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
 #include "core/AudioConfig.h"
+#include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
 #include "level/ShadowScaleTween.h"
 #include "platform/Engine.h"
@@ -36,6 +37,8 @@ struct Sample {
   bool floating = false;
   float shadowScale = 0;  // 0 once the shadow is gone
   std::map<uint64_t, Placement> boxes;
+  // On a portal level, the boxes of the world shown; the out move takes only that world away.
+  std::map<uint64_t, bool> shown;
 };
 
 // Records the level's boxes at every frame, from the first load of scene 1 until it loads again.
@@ -52,8 +55,15 @@ struct Sampler : engine::Component {
       s.floating = fa->floatSequenceTween.IsPlaying();
     }
     if (ShadowScaleTween* shadow = e.FindObjectOfType<ShadowScaleTween>()) s.shadowScale = shadow->transform().localScale().x;
+    Camera_Manager* cameras = Camera_Manager::Get();
+    engine::Transform* par = cameras && cameras->IsPortalLevel() ? cameras->GetCurrentPar() : nullptr;
     for (engine::GameObject* o : e.activeScene().ObjectsInHierarchyOrder())
-      if (o->CompareTag("Box")) s.boxes[o->id()] = {o->transform().position(), o->transform().rotation()};
+      if (o->CompareTag("Box")) {
+        s.boxes[o->id()] = {o->transform().position(), o->transform().rotation()};
+        bool under = !par;
+        for (engine::Transform* t = &o->transform(); t && !under; t = t->parent()) under = t == par;
+        s.shown[o->id()] = under;
+      }
     samples->push_back(std::move(s));
   }
 };
@@ -145,15 +155,17 @@ TEST(ShippedLevelAnimation, EveryLevelDropsInFloatsBlinksOutAndRisesAwayBeforeTh
     EXPECT_GT(rise, 1e-4f);
     EXPECT_LE(rise, 0.15f + 1e-4f);
 
-    // Blinks out, then leaves: every box far from where it was played on the last frame before
-    // the reload, the shadow all but gone.
+    // Blinks out, then leaves: every box (of the world shown, on a portal level) far from where
+    // it was played on the last frame before the reload, the shadow all but gone.
     ASSERT_FALSE(blinks.empty());
     EXPECT_GT(blinks.front(), rest.frame);
     EXPECT_LE(blinks.back(), samples[leaving].frame);
     const Sample& last = samples.back();
     EXPECT_EQ(last.frame, reload);
     for (const auto& [id, p] : last.boxes)
-      EXPECT_GT(Vector3::Distance(p.position, samples[leaving].boxes.at(id).position), 5) << "box " << id << " at the end";
+      if (samples[leaving].shown.at(id)) {
+        EXPECT_GT(Vector3::Distance(p.position, samples[leaving].boxes.at(id).position), 5) << "box " << id << " at the end";
+      }
     EXPECT_LT(last.shadowScale, 0.2f * rest.shadowScale);
   }
 }
