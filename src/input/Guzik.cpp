@@ -17,6 +17,7 @@
 #include "level/FloatingAnimation.h"
 #include "level/SolutionManager.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
+#include "mechanics/innercube/InnerCube.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/physics/Physics.h"
@@ -280,8 +281,12 @@ void Guzik::CallToggleTouchBlockerInEditor() {
 }
 
 void Guzik::DetectParentBoxInEditor() {
-  // Inner cubes, which would only take the button at their shown place, are absent from this build.
-  if (engine::GameObject* box = FindBoxUnder(transform())) transform().SetParent(&box->transform(), true);
+  engine::GameObject* box = FindBoxUnder(transform());
+  if (!box) return;
+  // A box of an inner cube takes the button only while that cube stands at its shown place.
+  if (const InnerCube* cube = box->GetComponentInParent<InnerCube>(true); cube && (cube->IsHidden() || cube->IsMoving()))
+    return;
+  transform().SetParent(&box->transform(), true);
 }
 
 void Guzik::DeactivateInInnerCubeInEditor() {
