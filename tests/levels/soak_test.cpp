@@ -1,5 +1,5 @@
 // Every shipped level played with seeded random input for a bounded number of frames: taps on
-// buttons (on and beside their centres), on empty screen, on the menu strip, and Escape. After
+// everything tappable (on and beside their centres), on empty screen, on the menu strip, and Escape. After
 // every frame the pressed and solved states must agree with the rules objects' lists. Afterwards
 // the game must settle, the level must still be solved by its script, and once the level is gone
 // none of its tweens or timed steps may be left running. Meant for the sanitizer build.
@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/TapTargets.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
 #include "features/arrow/FeatureArrowManager.h"
 #include "features/arrow/GuzikArrow.h"
-#include "features/blackwhite/BlackAndWhiteSwitch.h"
 #include "features/blackwhite/BoxScript.h"
 #include "features/jigsaw/FeatureJigsawManager.h"
 #include "features/jigsaw/GuzikJigsaw.h"
@@ -35,7 +35,6 @@
 #include "level/SolutionManager.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/innercube/InnerCube.h"
-#include "mechanics/portal/Guzik_Portal.h"
 #include "levels/shipped_levels.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
@@ -377,21 +376,11 @@ void Soak::Play(uint64_t seed) {
   const uint64_t end = e.time().frameCount() + SoakFrames();
   while (e.time().frameCount() < end) {
     const int action = static_cast<int>(rng() % 100);
-    // Buttons, switches and portals.
-    std::vector<engine::Transform*> buttons;
+    // Everything tappable on screen, seen or not: a tap on a hidden button must be refused.
     engine::Camera* cam = ActiveCamera();
-    // Only what the active camera shows: another world's buttons are beyond the screen.
-    auto shown = [&](engine::Transform& t) {
-      engine::Vector3 p = cam->WorldToScreenPoint(t.position());
-      if (p.x >= 0 && p.y >= 0 && p.x < w && p.y < h) buttons.push_back(&t);
-    };
-    if (cam) {
-      for (Guzik* g : e.FindObjectsOfType<Guzik>()) shown(g->transform());
-      for (BlackAndWhiteSwitch* sw : e.FindObjectsOfType<BlackAndWhiteSwitch>()) shown(sw->transform());
-      for (Guzik_Portal* portal : e.FindObjectsOfType<Guzik_Portal>()) shown(portal->transform());
-    }
+    const std::vector<engine::Transform*> buttons = app::TapTargets::OnScreen(e, false);
     if (action < 55 && cam && !buttons.empty()) {
-      // A button, now and then a little beside its centre (its enlarged touch target).
+      // A touchable, now and then a little beside its centre (its enlarged touch target).
       engine::Transform* g = buttons[rng() % buttons.size()];
       engine::Vector3 p = cam->WorldToScreenPoint(g->position());
       const float jitter = rng() % 3 == 0 ? 30.0f : 0.0f;
