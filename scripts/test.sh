@@ -7,6 +7,11 @@ scripts/setup.sh
 jobs="$(nproc)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
+# The level report of the shipped build, for the log: its figures never fail the run, only the
+# tool failing does. A run of chosen tests (arguments for ctest) leaves it out.
+if [[ $# -eq 0 ]]; then
+  CUBEPRESS="$root/build/asan/cubepress" scripts/level-report.sh --jobs "$jobs"
+fi
 ctest --preset asan -j "$jobs" "$@"
 if [[ -x scripts/fuzz-loader.sh ]]; then
   scripts/fuzz-loader.sh

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/LevelReport.h"
 #include "app/WindowGame.h"
 #include "content/ContentLoader.h"
 #include "content/sound/WavWriter.h"
@@ -20,6 +21,9 @@ void PrintHelp() {
       "  cubepress --headless [--build FILE | --level FILE] [--script FILE] [--trace FILE]\n"
       "                       [--prefs FILE] [--seed N] [--screen WxH] [--frames N] [--screenshot FILE]\n"
       "                       [--keep-going] [--at N [--scenes M]] (with --level)\n"
+      "  cubepress --headless --report [--build FILE | --level FILE] [--runs N] [--seed N]\n"
+      "                       [--report-json FILE]\n"
+      "                                 the level report: features, taps, random play, screen fit\n"
       "  cubepress --check FILE...      validate level files\n"
       "  cubepress --headless --render-audio DIR   write every sound and both playlists as WAV files\n"
       "  cubepress --help | --version\n",
@@ -69,9 +73,20 @@ int main(int argc, char** argv) {
     std::printf("cubepress: sounds and music written to %s\n", args[i + 1].c_str());
     return app::kExitOk;
   }
-  bool headless = false;
-  for (auto& a : args)
-    if (a == "--headless") headless = true;
+  bool headless = false, report = false;
+  for (auto& a : args) {
+    headless = headless || a == "--headless";
+    report = report || a == "--report";
+  }
+  if (headless && report) {
+    std::string error;
+    auto options = app::ParseReportOptions(args, &error);
+    if (!options) {
+      std::fprintf(stderr, "cubepress: %s\n", error.c_str());
+      return app::kExitBadInput;
+    }
+    return app::LevelReport(std::move(*options)).Run();
+  }
   if (headless) {
     std::string error;
     auto options = app::ParseRunnerOptions(args, &error);

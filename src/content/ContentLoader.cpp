@@ -168,6 +168,18 @@ std::optional<std::vector<engine::SceneEntry>> LoadBuild(engine::Engine& engine,
   }
 }
 
+std::optional<std::vector<std::string>> BuildSceneFiles(const std::string& buildFile, std::string* error) {
+  try {
+    BuildList list = ReadBuildList(buildFile);
+    std::vector<std::string> files;
+    for (const std::string& name : list.files) files.push_back(Label(list, name));
+    return files;
+  } catch (const ContentError& e) {
+    SetError(error, e.what());
+    return std::nullopt;
+  }
+}
+
 std::optional<std::vector<engine::SceneEntry>> LoadSingleLevelBuild(engine::Engine& engine, const std::string& buildFile,
                                                                     const std::string& levelFile, std::string* error) {
   auto library = LibraryFor(engine, error);

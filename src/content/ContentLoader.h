@@ -32,6 +32,10 @@ bool LoadAssets(engine::Engine& engine, const std::string& assetRoot, std::strin
 std::optional<std::vector<engine::SceneEntry>> LoadBuild(engine::Engine& engine, const std::string& buildFile,
                                                         std::string* error);
 
+// The scene files of a build list in build order (scene 0 first), each as a path beside the
+// list; every name is checked to stay inside the list's folder. Nothing is parsed.
+std::optional<std::vector<std::string>> BuildSceneFiles(const std::string& buildFile, std::string* error);
+
 // The bootstrap scene of the build list, then levelFile as scene 1.
 std::optional<std::vector<engine::SceneEntry>> LoadSingleLevelBuild(engine::Engine& engine, const std::string& buildFile,
                                                                     const std::string& levelFile, std::string* error);
