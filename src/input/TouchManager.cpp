@@ -1,6 +1,7 @@
 #include "input/TouchManager.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/LayersAndTags.h"
@@ -94,9 +95,10 @@ void TouchManager::Pick() {
 
   if (chosen) {
     report.Handing(*chosen);
-    engine::GameObject& target = chosen->GetTransform().gameObject();
+    LevelHistory& history = e.service<LevelHistory>();
+    LevelHistory::Tap tap = history.TapOn(chosen->GetTransform().gameObject(), false);
     chosen->OnClick();
-    e.service<LevelHistory>().RecordTap(target, false, !report.refused());
+    history.RecordTap(std::move(tap), !report.refused());
     report.Handed(PickReport::kDirect);
     return;
   }
@@ -118,8 +120,10 @@ void TouchManager::Pick() {
     }
   }
   report.Handing(served);
+  LevelHistory& history = e.service<LevelHistory>();
+  LevelHistory::Tap tap = history.TapOn(chosenDetector->gameObject(), true);
   chosenDetector->OnClickExternalCall();
-  e.service<LevelHistory>().RecordTap(chosenDetector->gameObject(), true, !report.refused());
+  history.RecordTap(std::move(tap), !report.refused());
   report.Handed(PickReport::kDetector);
 }
 

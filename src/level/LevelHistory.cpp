@@ -1,6 +1,7 @@
 #include "level/LevelHistory.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "level/FloatingAnimation.h"
 #include "level/SolutionManager.h"
@@ -49,9 +50,14 @@ bool LevelHistory::OnLevelFrame(const Tap** due) {
   return true;
 }
 
-void LevelHistory::RecordTap(const engine::GameObject& target, bool viaDetector, bool accepted) {
+LevelHistory::Tap LevelHistory::TapOn(const engine::GameObject& target, bool viaDetector) const {
+  return {levelFrame(), IndexPath(target), target.HierarchyPath(), viaDetector, false};
+}
+
+void LevelHistory::RecordTap(Tap tap, bool accepted) {
   if (replaying_ || deltas_.empty()) return;
-  taps_.push_back({levelFrame(), IndexPath(target), target.HierarchyPath(), viaDetector, accepted});
+  tap.accepted = accepted;
+  taps_.push_back(std::move(tap));
 }
 
 engine::GameObject* LevelHistory::Resolve(const Tap& tap) const {

@@ -31,7 +31,11 @@ class LevelHistory {
   // The picker's per-frame step, before it looks at input: counts the level frame. True while a
   // replay runs; then `due` is the recorded tap of this frame, if any.
   bool OnLevelFrame(const Tap** due);
-  void RecordTap(const engine::GameObject& target, bool viaDetector, bool accepted);
+  // A tap on `target` in this level frame. Taken before the tap is handed over: the tap may move
+  // the target in the hierarchy (a turn lifts its part under a pivot), and the replay finds it
+  // by where it stood when the tap came.
+  Tap TapOn(const engine::GameObject& target, bool viaDetector) const;
+  void RecordTap(Tap tap, bool accepted);
   // The object a recorded tap went to, in the scene as it is now; null when it no longer fits.
   engine::GameObject* Resolve(const Tap& tap) const;
 

@@ -148,6 +148,24 @@ TEST(LevelHistory, UndoWaitsForATurnToEndAndThenTakesBackTheTurn) {
   EXPECT_EQ(FirstDifference(Snapshot(*runner), before), "");
 }
 
+// A turn moves its part among its siblings, and with it every later sibling's index: a tap is
+// found again where its object stood when the tap came, before the tap set anything off.
+TEST(LevelHistory, UndoReplaysATurnThatMovedTheRotatorToAnotherIndex) {
+  app::RunnerOptions options;
+  options.levelFile = std::string(CUBEPRESS_SOURCE_DIR) + "/tests/levels/history-turn.json";
+  app::HeadlessRunner runner(options);
+  std::string error;
+  ASSERT_TRUE(runner.Start(&error)) << error;
+  ASSERT_TRUE(runner.Settle());
+  ASSERT_TRUE(runner.Tap("Turner", &error)) << error;
+  ASSERT_TRUE(runner.Settle());
+  std::string turned = Snapshot(runner);
+  ASSERT_TRUE(runner.Tap("Spare", &error)) << error;
+  ASSERT_TRUE(runner.Settle());
+  runner.PressKeys({engine::Key::U});
+  EXPECT_EQ(FirstDifference(Snapshot(runner), turned), "");
+}
+
 TEST(LevelHistory, RestartStartsTheLevelAgainFromItsDropIn) {
   auto fresh = StartLevel("03-three-shapes.json");
   fresh->Frames(90);
