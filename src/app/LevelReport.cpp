@@ -151,7 +151,8 @@ std::string Encode(const LevelFigures& l) {
   for (const std::string& f : l.features) features += (features.empty() ? "" : " ") + f;
   std::ostringstream out;
   out << l.level << '\t' << features << '\t' << l.buttons << '\t' << l.solutionTaps << '\t' << l.runs << '\t'
-      << l.solvedRuns << '\t' << l.height << '\t' << (l.wholeOnPortrait ? 1 : 0);
+      << l.solvedRuns << '\t' << l.height << '\t' << (l.wholeOnPortrait ? 1 : 0) << '\t' << l.shadow << '\t'
+      << l.shadowDrop << '\t' << l.shadowShift;
   return out.str();
 }
 
@@ -159,7 +160,7 @@ bool Decode(const std::string& line, LevelFigures* l) {
   std::vector<std::string> fields;
   std::stringstream ss(line);
   for (std::string field; std::getline(ss, field, '\t');) fields.push_back(field);
-  if (fields.size() != 8) return false;
+  if (fields.size() != 11) return false;
   *l = LevelFigures{};
   l->level = fields[0];
   std::stringstream features(fields[1]);
@@ -170,10 +171,13 @@ bool Decode(const std::string& line, LevelFigures* l) {
     l->runs = std::stoi(fields[4]);
     l->solvedRuns = std::stoi(fields[5]);
     l->height = std::stof(fields[6]);
+    l->shadowDrop = std::stof(fields[9]);
+    l->shadowShift = std::stof(fields[10]);
   } catch (const std::exception&) {
     return false;
   }
   l->wholeOnPortrait = fields[7] == "1";
+  l->shadow = fields[8];
   return true;
 }
 
@@ -272,7 +276,17 @@ bool LevelReport::Measure(const std::string& levelFile, LevelFigures* out, std::
   if (e.activeSceneBuildIndex() != 1) return fail("the build did not reach the level");
   out->features = Features(e);
   out->buttons = CountAll<Guzik>(e);
-  if (std::optional<ScreenFit> fit = ScreenFit::Measure(e)) out->height = fit->height;
+  if (std::optional<ScreenFit> fit = ScreenFit::Measure(e)) {
+    out->height = fit->height;
+    if (fit->shadowDrop && fit->shadowShift) {
+      out->shadowDrop = *fit->shadowDrop;
+      out->shadowShift = *fit->shadowShift;
+      out->shadow = fit->ShadowUnder()             ? "under"
+                    : *fit->shadowDrop <= 0        ? "above"
+                    : *fit->shadowShift > ScreenFit::kMaxShadowShift ? "aside"
+                                                   : "far";
+    }
+  }
 
   if (out->solutionTaps <= 0) return true;
   for (int r = 0; r < options_.runs; ++r) {
@@ -301,7 +315,7 @@ std::string LevelReport::Table(const std::vector<LevelFigures>& levels) {
   }
   std::ostringstream out;
   out << PadLeft("#", 3) << "  " << Pad("level", nameWidth) << "  " << Pad("features", featureWidth)
-      << "  buttons  taps  random solved   height  portrait\n";
+      << "  buttons  taps  random solved   height  portrait  shadow\n";
   int index = 0;
   for (const LevelFigures& l : levels) {
     ++index;
@@ -310,7 +324,8 @@ std::string LevelReport::Table(const std::vector<LevelFigures>& levels) {
         l.runs > 0 ? std::to_string(l.solvedRuns) + "/" + std::to_string(l.runs) + " " + Percent(l.solvedRuns, l.runs) : "-";
     out << PadLeft(std::to_string(index), 3) << "  " << Pad(l.level, nameWidth) << "  " << Pad(Joined(l.features), featureWidth)
         << "  " << PadLeft(std::to_string(l.buttons), 7) << "  " << PadLeft(taps, 4) << "  " << PadLeft(random, 13)
-        << "  " << PadLeft(Fixed(l.height), 7) << "  " << (l.wholeOnPortrait ? "whole" : "CUT") << "\n";
+        << "  " << PadLeft(Fixed(l.height), 7) << "  " << Pad(l.wholeOnPortrait ? "whole" : "CUT", 8) << "  " << l.shadow
+        << "\n";
   }
   return out.str();
 }
@@ -324,7 +339,8 @@ std::string LevelReport::Json(const std::vector<LevelFigures>& levels, int runs,
     for (size_t f = 0; f < l.features.size(); ++f) out << (f ? "," : "") << engine::JsonQuote(l.features[f]);
     out << "],\"buttons\":" << l.buttons << ",\"solutionTaps\":" << l.solutionTaps << ",\"runs\":" << l.runs
         << ",\"solvedRuns\":" << l.solvedRuns << ",\"height\":" << Fixed(l.height)
-        << ",\"wholeOnPortrait\":" << (l.wholeOnPortrait ? "true" : "false") << "}";
+        << ",\"wholeOnPortrait\":" << (l.wholeOnPortrait ? "true" : "false") << ",\"shadow\":" << engine::JsonQuote(l.shadow)
+        << ",\"shadowDrop\":" << Fixed(l.shadowDrop) << ",\"shadowShift\":" << Fixed(l.shadowShift) << "}";
   }
   out << "]}\n";
   return out.str();

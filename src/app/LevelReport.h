@@ -31,6 +31,10 @@ struct LevelFigures {
   int solvedRuns = 0;
   float height = 0;              // the boxes' height on a 16:9 screen, over the screen's height
   bool wholeOnPortrait = false;  // every box inside a 9:16 screen
+  // Where the shadow lies at 16:9 (ScreenFit): "under" the boxes, "above" their lowest point,
+  // too "far" below them, "aside" of their middle, or "none" on screen; and its two figures.
+  std::string shadow = "none";
+  float shadowDrop = 0, shadowShift = 0;
 };
 
 class LevelReport {

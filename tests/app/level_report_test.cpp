@@ -115,6 +115,35 @@ TEST(LevelReport, TheFitIsTheBoxesOnScreen) {
   EXPECT_FALSE(wide.wholeOnPortrait);
 }
 
+TEST(LevelReport, TheShadowIsUnderTheBoxesOrSaysWhereItIs) {
+  std::string pattern = (fs::temp_directory_path() / "cubepress-shadow-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  struct Case {
+    const char* shadow;  // the level base's Shadow override
+    const char* where;
+  };
+  // One box at the middle of the view, whose lowest point is near y -0.9 in the world.
+  const Case cases[] = {
+      {R"({"position": [0, -2, 3]})", "under"},
+      {R"({"position": [0, 0, 3]})", "above"},
+      {R"({"position": [0, -4.5, 3]})", "far"},
+      {R"({"position": [1.5, -2, 3]})", "aside"},
+      {R"({"position": [12, -2, 3]})", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shadow);
+    const fs::path level = dir / "shadow.json";
+    std::ofstream(level) << R"({"base": {"Shadow": )" << c.shadow
+                         << R"(, "FloatingAnimation": {"children": [{"name": "Par", "assembly": true,
+                              "children": [{"box": [0, 0, 0]}]}]}}, "objects": []})";
+    const app::LevelFigures f = Measured(level, 0);
+    EXPECT_EQ(f.shadow, c.where) << "drop " << f.shadowDrop << ", shift " << f.shadowShift;
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 TEST(LevelReport, SolutionTapsCountTapsAndClicksBeforeTheFinish) {
   struct Case {
     const char* script;
