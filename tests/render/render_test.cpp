@@ -152,7 +152,9 @@ TEST_F(OffscreenRender, APressedSpriteShowsOverItsPressedButtonOnly) {
   ASSERT_GT(sprite->color.a, 0.99f) << "the pressed button's sprite has not faded in";
   ASSERT_LT(released.GetComponent<engine::SpriteRenderer>()->color.a, 0.01f);
 
-  const Rgb glow = ToRgb(sprite->sharedMaterial()->color());
+  // The plate's middle is a deeper shade of the sprite's colour, 0.6 of it.
+  const engine::Color c = sprite->sharedMaterial()->color();
+  const Rgb glow = ToRgb({c.r * 0.6f, c.g * 0.6f, c.b * 0.6f});
   const Rgb onPressed = At(pressed.transform().position());
   const Rgb onReleased = At(released.transform().position());
   EXPECT_LE(Distance(onPressed, glow), 24)

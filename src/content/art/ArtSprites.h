@@ -27,7 +27,7 @@ Image PaintShapeSymbol(int size, ShapeSymbol shape);
 // The plate under a button: a rounded square, or the right triangle of the corner button (right
 // angle at the bottom left), solid with a soft edge.
 Image PaintButtonBase(int size, bool triangle);
-// The pressed-state sprite: a rounded square that fades out softly towards its edge.
+// The pressed-state sprite: a plate over the button's top, its middle a deeper shade than its rim.
 Image PaintPressedGlow(int size);
 // A disc that fades from its centre; the drop shadow.
 Image PaintSoftCircle(int size);

@@ -12,6 +12,8 @@ namespace art {
 namespace {
 
 constexpr Color kInk{1, 1, 1, 1};
+// The pressed plate's middle, as a share of its tint.
+constexpr Color kPlateMiddle{0.6f, 0.6f, 0.6f, 1};
 constexpr char32_t kMinusSign = U'\u2212';
 
 // The polygon moved inwards by `inset` along every edge normal (convex, either winding).
@@ -142,7 +144,12 @@ Image PaintButtonBase(int size, bool triangle) {
 
 Image PaintPressedGlow(int size) {
   ArtCanvas c(size);
-  c.Glow([](Vector2 p) { return SdBox(p, {0, 0}, {0.5f, 0.5f}, 0.3f); }, 0.45f, kInk);
+  // A plate over the button's whole top, so the face itself changes colour, not a halo round the
+  // symbol. Its middle is a deeper shade of the tint, so that the light symbol of a pressed button
+  // reads on the pale colours too; the rim keeps the tint at full strength.
+  const Sdf plate = [](Vector2 p) { return SdBox(p, {0, 0}, {0.8f, 0.8f}, 0.34f); };
+  c.Glow(plate, 0.1f, kInk);
+  c.Fill([](Vector2 p) { return SdBox(p, {0, 0}, {0.66f, 0.66f}, 0.24f); }, kPlateMiddle);
   return c.ToImage();
 }
 

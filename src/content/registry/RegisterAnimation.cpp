@@ -1,7 +1,8 @@
-// The pressed-state sprite, the arrow sprite marker and the level in/out animation.
+// The pressed-state sprite, the symbol that follows it, the arrow sprite marker and the level in/out animation.
 #include "content/registry/RegisterAll.h"
 #include "input/ArrowSpriteScript.h"
 #include "input/PressedCubeSpriteScript.h"
+#include "input/PressedSymbolScript.h"
 #include "level/FloatingAnimation.h"
 #include "level/LevelAnimator.h"
 #include "level/LevelAnimatorFinishPosition.h"
@@ -19,6 +20,9 @@ void RegisterAnimationComponents(ComponentRegistry& registry) {
       .Field("rightWallY", &PressedCubeSpriteScript::rightWallY)
       .Field("rightWallZ", &PressedCubeSpriteScript::rightWallZ);
   registry.Register<ArrowSpriteScript>("ArrowSpriteScript");
+  registry.Register<PressedSymbolScript>("PressedSymbolScript")
+      .Field("pressedColor", &PressedSymbolScript::pressedColor)
+      .Field("pressedScale", &PressedSymbolScript::pressedScale);
 
   registry.Register<FloatingAnimation>("FloatingAnimation")
       .Field("rotationAxisStart", &FloatingAnimation::rotationAxisStart, axes)
