@@ -253,9 +253,75 @@ TEST_F(ArtTest, UnknownOrMalformedNamesGiveNothing) {
   }
 }
 
+// Order bars stand on a floor: each band of ink across the picture is one comb, and the most
+// strokes a line across a band meets are its bars.
+int CountBarsOnFloors(const Image& img) {
+  int total = 0, inBand = 0;
+  for (int y = 0; y <= img.height; ++y) {
+    int runs = 0;
+    bool any = false;
+    for (int x = 0; y < img.height && x < img.width; ++x) {
+      const bool solid = img.Alpha(x, y) >= kSolid;
+      any = any || solid;
+      if (solid && (x == 0 || img.Alpha(x - 1, y) < kSolid)) ++runs;
+    }
+    if (any) {
+      inBand = std::max(inBand, runs);
+    } else {
+      total += inBand;
+      inBand = 0;
+    }
+  }
+  return total;
+}
+
+// The picture turned a quarter `turns` times, and mirrored: every way a sprite can show on a face.
+Image Turned(const Image& img, int turns, bool mirrored) {
+  Image out(img.width, img.height);
+  const int n = img.width;
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      int sx = mirrored ? n - 1 - x : x, sy = y;
+      for (int t = 0; t < turns; ++t) std::tie(sx, sy) = std::pair{sy, n - 1 - sx};
+      std::copy_n(img.Pixel(sx, sy), 4, &out.rgba[out.Offset(x, y)]);
+    }
+  }
+  return out;
+}
+
+// The share of two pictures' ink that only one of them has.
+double ShapeDifference(const Image& p, const Image& q) {
+  int either = 0, one = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const bool a = p.Alpha(x, y) >= kSolid, b = q.Alpha(x, y) >= kSolid;
+      either += a || b;
+      one += a != b;
+    }
+  }
+  return either ? static_cast<double>(one) / either : 0.0;
+}
+
+TEST_F(ArtTest, OrderBarsNeverLookLikeAMathSign) {
+  // On a face a sprite may show turned by any quarter and, seen from its back, mirrored.
+  const std::vector<std::string> bars = {"order_bar_1", "order_bar_2", "order_bar_3"};
+  const std::vector<std::string> signs = {"math_minus", "math_equals", "math_plus", "math_divide"};
+  for (const std::string& bar : bars) {
+    for (const std::string& sign : signs) {
+      double closest = 1.0;
+      for (int turns = 0; turns < 4; ++turns)
+        for (bool mirrored : {false, true})
+          closest = std::min(closest, ShapeDifference(Turned(Get(bar), turns, mirrored), Get(sign)));
+      EXPECT_GE(closest, 0.4) << bar << " against " << sign;
+    }
+  }
+}
+
 TEST_F(ArtTest, CountedOrderMarksShowTheirNumberOfMarks) {
   for (int n = 1; n <= art::kMaxCountedMarks; ++n) {
-    EXPECT_EQ(CountBlobs(Get("order_bar_" + std::to_string(n))), n) << "bars " << n;
+    EXPECT_EQ(CountBarsOnFloors(Get("order_bar_" + std::to_string(n))), n) << "bars " << n;
+    // Bars of one row share their floor: one blob per row of four.
+    EXPECT_EQ(CountBlobs(Get("order_bar_" + std::to_string(n))), (n + 3) / 4) << "floors " << n;
     EXPECT_EQ(CountBlobs(Get("order_circle_" + std::to_string(n))), n) << "circles " << n;
   }
   // Outside the counted range the number is written out beside a single mark.

@@ -2,10 +2,10 @@
 //
 // Sprite names (level files name sprites by these):
 //   button_base, button_base_triangle        plates under a button and under a corner button
-//   pressed_sprite                           the pressed-state glow, a soft rounded square
+//   pressed_sprite                           the pressed-state plate over a button top, deeper in the middle
 //   circle_soft, shadow                      a soft disc (shadow is the same picture)
 //   shape_triangle, shape_square, shape_circle, shape_empty (empty draws nothing)
-//   order_bar_<n>, order_circle_<n>          n bars or dots for n = 1..12, digits and one mark otherwise
+//   order_bar_<n>, order_circle_<n>          n bars on a floor or n dots for n = 1..12, digits and one mark otherwise
 //   order_push, order_push_<n>               the push mark, plain or with its number
 //   order_push_back, order_push_back_<n>     the trap mark (a turning-back arrow), plain or numbered
 //   math_number_<n>                          the integer n in digits, negative too

@@ -68,20 +68,29 @@ std::vector<int> Rows(int count, int perRow) {
   return out;
 }
 
+// Order bars stand on a floor, like the columns of a chart: a lone stroke is a minus and two
+// parallel strokes an equals sign on some turn of the face, a comb is neither.
+void PaintBarsOnFloor(ArtCanvas& c, int count, float top, float height, float maxSpacing, float width) {
+  const float spacing = std::min(width / static_cast<float>(std::max(count, 1)), maxSpacing);
+  const float radius = std::min(spacing * 0.26f, 0.1f);
+  const float floorY = top - height + radius;
+  // The floor is wide even under one bar, so that a lone bar reads as a T and never as a stroke.
+  const float half = std::max((static_cast<float>(count - 1) / 2.0f) * spacing + radius * 1.9f, width * 0.42f);
+  c.Fill([=](Vector2 p) { return SdSegment(p, {-half, floorY}, {half, floorY}, radius); }, kInk);
+  for (int i = 0; i < count; ++i) {
+    float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * spacing;
+    Vector2 a{x, top - radius}, b{x, floorY};
+    c.Fill([=](Vector2 p) { return SdSegment(p, a, b, radius); }, kInk);
+  }
+}
+
 void PaintCountedBars(ArtCanvas& c, int count) {
   std::vector<int> rows = Rows(count, 4);
-  const int cols = *std::max_element(rows.begin(), rows.end());
-  const float height = 1.4f, gap = 0.2f;
-  const float spacing = std::min(1.3f / static_cast<float>(cols), 0.42f);
-  const float radius = spacing * 0.24f;
+  const float height = 1.45f, gap = 0.18f;
   const float length = (height - gap * static_cast<float>(rows.size() - 1)) / static_cast<float>(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
     float top = height / 2.0f - static_cast<float>(r) * (length + gap);
-    for (int i = 0; i < rows[r]; ++i) {
-      float x = (static_cast<float>(i) - static_cast<float>(rows[r] - 1) / 2.0f) * spacing;
-      Vector2 a{x, top - radius}, b{x, top - length + radius};
-      c.Fill([=](Vector2 p) { return SdSegment(p, a, b, radius); }, kInk);
-    }
+    PaintBarsOnFloor(c, rows[r], top, length, 0.42f, 1.3f);
   }
 }
 
@@ -167,8 +176,8 @@ Image PaintOrderMark(int size, OrderMark kind, std::optional<int> number, const 
       if (counted) {
         PaintCountedBars(c, *number);
       } else {
-        c.Fill([](Vector2 p) { return SdSegment(p, {-0.45f, -0.62f}, {0.45f, -0.62f}, 0.08f); }, kInk);
-        if (number) font.Draw(c, Digits(*number, true), {0.0f, 0.12f}, 0.8f, 1.6f, kInk);
+        PaintBarsOnFloor(c, 1, -0.42f, 0.4f, 0.42f, 0.9f);
+        if (number) font.Draw(c, Digits(*number, true), {0.0f, 0.22f}, 0.7f, 1.6f, kInk);
       }
       break;
     case OrderMark::Circle:
