@@ -21,16 +21,16 @@ constexpr float kBorder = 0.05f;
 // Sixteen calm colours that stay apart from each other and from white and black faces.
 constexpr std::array<Color, kJigsawTypes> kPalette = {{
     {0.91f, 0.42f, 0.36f},  // coral
-    {0.97f, 0.60f, 0.22f},  // orange
-    {0.92f, 0.82f, 0.30f},  // saffron
+    {0.98f, 0.66f, 0.22f},  // orange
+    {0.96f, 0.89f, 0.36f},  // saffron
     {0.56f, 0.70f, 0.40f},  // sage
-    {0.13f, 0.60f, 0.56f},  // teal
+    {0.10f, 0.52f, 0.48f},  // teal
     {0.36f, 0.69f, 0.92f},  // sky
     {0.32f, 0.42f, 0.86f},  // cornflower
     {0.66f, 0.52f, 0.90f},  // lavender
     {0.82f, 0.40f, 0.72f},  // orchid
     {0.74f, 0.20f, 0.36f},  // raspberry
-    {0.62f, 0.44f, 0.28f},  // caramel
+    {0.78f, 0.60f, 0.40f},  // caramel
     {0.30f, 0.80f, 0.34f},  // leaf
     {0.60f, 0.90f, 0.92f},  // ice
     {0.24f, 0.26f, 0.52f},  // indigo
