@@ -52,9 +52,11 @@ TEST_F(ShippedWorlds, TapsAllOverTheScreenInOneWorldNeverReachAnother) {
   // the points near this world's portal left out.
   engine::Camera* cam = Camera_Manager::Get()->GetActiveCamera();
   engine::Vector3 portal = cam->WorldToScreenPoint(Button("Triangle A")->transform().parent()->Find("Portal Out")->position());
+  // The portal's touch target grows on screen as the camera zooms in.
+  const float nearPortal = 150 * 5 / cam->orthographicSize;
   for (int y = 20; y < e.screen().height; y += 60)
     for (int x = 20; x < e.screen().width; x += 60) {
-      if (engine::Vector2::Distance({portal.x, portal.y}, {static_cast<float>(x), static_cast<float>(y)}) < 150) continue;
+      if (engine::Vector2::Distance({portal.x, portal.y}, {static_cast<float>(x), static_cast<float>(y)}) < nearPortal) continue;
       runner->TapAt(static_cast<float>(x), static_cast<float>(y));
       ASSERT_EQ(World(), 1) << "a tap at " << x << "," << y << " took the portal";
       EXPECT_FALSE(Button("Square A")->pressed);
