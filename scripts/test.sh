@@ -13,6 +13,8 @@ if [[ $# -eq 0 ]]; then
   CUBEPRESS="$root/build/asan/cubepress" scripts/level-report.sh --jobs "$jobs"
 fi
 ctest --preset asan -j "$jobs" "$@"
+# A packager's layout needs a build of its own (its install folders are built in): a few minutes.
+scripts/install-games-layout.sh
 if [[ -x scripts/fuzz-loader.sh ]]; then
   scripts/fuzz-loader.sh
 fi
