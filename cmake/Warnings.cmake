@@ -1,5 +1,6 @@
 add_library(cubepress_warnings INTERFACE)
-target_compile_options(cubepress_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+target_compile_options(cubepress_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter
+                                              $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(CUBEPRESS_WERROR)
   target_compile_options(cubepress_warnings INTERFACE -Werror)
 endif()

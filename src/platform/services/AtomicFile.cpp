@@ -52,9 +52,11 @@ bool SyncFolder(const std::filesystem::path& dir, std::string* error) {
 
 // rename() that fails with EEXIST rather than replace `to`.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
-  // The file system has no such rename: a hard link cannot replace either.
+#endif
+  // The file system (or the browser's libc) has no such rename: a hard link cannot replace either.
   if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str());
   if (errno == EEXIST) return -1;
   // Not even hard links: check, then rename (not proof against a concurrent writer).
