@@ -1,8 +1,6 @@
 #include "platform/backends/gl/GlOverlay.h"
 #include "platform/backends/gl/GlShader.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +19,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uScreen;
 out vec2 vUv;
@@ -32,8 +29,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kFragmentShader = R"(in vec2 vUv;
 uniform vec4 uColor;
 uniform int uTextured;
 uniform sampler2D uTexture;

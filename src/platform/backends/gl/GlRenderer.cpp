@@ -1,7 +1,5 @@
 #include "platform/backends/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,8 +28,7 @@ constexpr Vector3 kFrontAxis{0.0f, -0.70710678f, -0.70710678f};
 // How far the rim colour covers a corner (rim weight 1); edges (weight ~0.7) get most of it.
 constexpr float kRimStrength = 0.55f;
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aRim;
@@ -51,8 +48,7 @@ void main() {
 
 // uKind: 0 a box (three tones by the view-space normal, and the rim), 1 one flat colour,
 // 2 a sprite (its picture, premultiplied, times the tint). The output is premultiplied.
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kFragmentShader = R"(in vec3 vNormal;
 in vec2 vUv;
 in float vRim;
 uniform int uKind;
@@ -354,12 +350,7 @@ const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 
 bool GlRenderer::Init(std::string* error) {
   Impl& d = *impl_;
-  if (epoxy_gl_version() < 33) {
-    if (error)
-      *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-               std::to_string(epoxy_gl_version() % 10);
-    return false;
-  }
+  if (!GlContextUsable(error)) return false;
   d.program = BuildProgram(kVertexShader, kFragmentShader, "the scene shader", error);
   if (!d.program) return false;
   auto uniform = [&](const char* name) { return glGetUniformLocation(d.program, name); };
@@ -377,8 +368,8 @@ bool GlRenderer::Init(std::string* error) {
   d.uFrontAxis = uniform("uFrontAxis");
   d.uRimStrength = uniform("uRimStrength");
   d.uTexture = uniform("uTexture");
-  d.anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  d.anisotropy =
+      GlHasExtension("GL_EXT_texture_filter_anisotropic") || GlHasExtension("GL_ARB_texture_filter_anisotropic");
   return d.overlay.Init(error);
 }
 

@@ -1,7 +1,8 @@
-// The OpenGL 3.3 core renderer: every enabled camera's view of the loaded scenes, then the
-// interface overlay, into whatever framebuffer is bound when Render is called (the window's or an
-// offscreen one). It needs a current GL context whose functions libepoxy resolves, and it only
-// reads the scene. This header includes no GL header, so the app can hold a renderer.
+// The OpenGL 3.3 core renderer (WebGL 2 in the browser): every enabled camera's view of the
+// loaded scenes, then the interface overlay, into whatever framebuffer is bound when Render is
+// called (the window's, an offscreen one, the page's canvas). It needs a current GL context (on
+// the desktop, one whose functions libepoxy resolves), and it only reads the scene. This header
+// includes no GL header, so the app can hold a renderer.
 #pragma once
 
 #include <memory>
