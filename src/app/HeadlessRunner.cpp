@@ -8,6 +8,7 @@
 
 #include "app/AudioSetup.h"
 #include "app/ConnectionLinesDump.h"
+#include "app/GameProbe.h"
 #include "app/InnerCubesDump.h"
 #include "app/OverlayDump.h"
 #include "app/WorldsDump.h"
@@ -65,28 +66,10 @@ bool ReadFile(const std::string& path, std::string* out) {
   return true;
 }
 
-// The object's names from the root down to it.
-bool PathEndsWith(engine::GameObject& o, const std::vector<std::string>& parts) {
-  engine::Transform* t = &o.transform();
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-    if (!t || t->gameObject().name() != *it) return false;
-    t = t->parent();
-  }
-  return true;
-}
-
 std::string PathOf(engine::GameObject& o) {
   std::string path = o.name();
   for (engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
   return path;
-}
-
-engine::Camera* ActiveCamera(engine::Engine& e) {
-  if (auto* cm = Camera_Manager::Get())
-    if (auto* cam = cm->GetActiveCamera()) return cam;
-  for (auto* cam : e.FindObjectsOfType<engine::Camera>())
-    if (cam->enabled) return cam;
-  return nullptr;
 }
 
 }  // namespace
@@ -249,55 +232,17 @@ void HeadlessRunner::PressKeys(const std::vector<engine::Key>& keys) {
   Frame();
 }
 
-engine::GameObject* HeadlessRunner::FindObject(const std::string& name) {
-  std::vector<std::string> parts;
-  std::stringstream ss(name);
-  std::string part;
-  while (std::getline(ss, part, '/'))
-    if (!part.empty()) parts.push_back(part);
-  if (parts.empty()) return nullptr;
-  for (engine::Scene* s : engine_->LoadedScenes())
-    for (engine::GameObject* o : s->ObjectsInHierarchyOrder())
-      if (!o->IsDestroyed() && PathEndsWith(*o, parts)) return o;
-  return nullptr;
-}
+engine::GameObject* HeadlessRunner::FindObject(const std::string& name) { return FindObjectByPath(*engine_, name); }
 
 bool HeadlessRunner::Tap(const std::string& name, std::string* error, float dx, float dy,
                          const std::vector<engine::Key>& keys) {
-  engine::GameObject* o = FindObject(name);
-  if (!o) {
-    if (error) *error = "no object \"" + name + "\" in the loaded scenes";
-    return false;
-  }
-  engine::Camera* cam = ActiveCamera(*engine_);
-  if (!cam) {
-    if (error) *error = "no active camera to tap \"" + name + "\" through";
-    return false;
-  }
-  engine::Vector3 p = cam->WorldToScreenPoint(o->transform().position());
-  // No player can tap beyond the screen; an orthographic ray from there would reach objects
-  // that the camera does not show (another world of a portal level).
-  const float w = static_cast<float>(engine_->screen().width), h = static_cast<float>(engine_->screen().height);
-  if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h || p.z < 0) {
-    if (error) *error = "\"" + name + "\" is not on the screen of the active camera";
-    return false;
-  }
-  TapAt(p.x + dx, p.y + dy, keys);
+  const std::optional<engine::Vector2> p = ObjectScreenPoint(*engine_, name, error);
+  if (!p) return false;
+  TapAt(p->x + dx, p->y + dy, keys);
   return true;
 }
 
-bool HeadlessRunner::IsSettled() {
-  engine::Engine& e = *engine_;
-  if (e.IsLoadPending()) return false;
-  // A level just loaded has not run its start steps: its in move has not begun yet.
-  if (e.HasPendingStarts()) return false;
-  if (auto* fa = FloatingAnimation::Get(); fa && fa->isAnimating) return false;
-  if (e.tweens().HasPendingFinite()) return false;
-  if (e.time().PendingWaits() > 0) return false;
-  // The portal build's splash video holds the first level back until it ends.
-  if (e.service<engine::VideoService>().IsPlaying()) return false;
-  return true;
-}
+bool HeadlessRunner::IsSettled() { return IsLevelSettled(*engine_); }
 
 bool HeadlessRunner::Settle() {
   int limit = static_cast<int>(std::lround(kSettleLimitSeconds / kFrame));
@@ -446,15 +391,7 @@ int HeadlessRunner::RunStep(const ScriptStep& step, std::string* message) {
     case K::Ui: {
       // A click at the centre of the widget's rectangle: pressed for one frame, released the next.
       // The first object of that name or path that is a shown widget.
-      std::vector<std::string> parts;
-      std::stringstream ss(step.name);
-      for (std::string part; std::getline(ss, part, '/');)
-        if (!part.empty()) parts.push_back(part);
-      std::optional<engine::Rect> rect;
-      for (engine::Scene* s : engine_->LoadedScenes())
-        for (engine::GameObject* o : s->ObjectsInHierarchyOrder())
-          if (!rect && !parts.empty() && !o->IsDestroyed() && PathEndsWith(*o, parts))
-            rect = engine_->service<engine::UiSystem>().ScreenRect(*o);
+      const std::optional<engine::Rect> rect = WidgetScreenRect(*engine_, step.name);
       if (!rect) {
         where("no shown interface widget \"" + step.name + "\" in the loaded scenes");
         return kExitExpectation;
