@@ -3,9 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "content/sound/Playlists.h"
-#include "content/sound/SoundLibrary.h"
-
 namespace app {
 
 SynthesisWorker::SynthesisWorker() : thread_([this] { Run(); }) {}
@@ -25,28 +22,36 @@ void SynthesisWorker::Hand(ReadySound sound) {
   ready_.push_back(std::move(sound));
 }
 
+ReadySound SynthesizeGroup(const sound::SoundGroupPlan& plan) {
+  sound::SoundGroup rendered = sound::RenderSoundGroup(plan);
+  ReadySound ready;
+  ready.kind = ReadySound::Kind::Group;
+  ready.name = rendered.name;
+  ready.group.volume = rendered.volume;
+  ready.group.bus = "sfx";
+  ready.group.loop = rendered.loop;
+  for (engine::AudioClip& clip : rendered.variations)
+    ready.group.variations.push_back(std::make_shared<const engine::AudioClip>(engine::ToPcm16(std::move(clip))));
+  return ready;
+}
+
+ReadySound SynthesizePlaylist(const sound::PlaylistPlan& plan) {
+  ReadySound ready;
+  ready.kind = ReadySound::Kind::Playlist;
+  ready.name = plan.name;
+  ready.clips.push_back(std::make_shared<const engine::AudioClip>(engine::ToPcm16(sound::RenderPlaylist(plan))));
+  return ready;
+}
+
 void SynthesisWorker::Run() {
   for (const sound::SoundGroupPlan& plan : sound::SoundGroupPlans()) {
     if (stop_) return;
-    sound::SoundGroup rendered = sound::RenderSoundGroup(plan);
-    ReadySound ready;
-    ready.kind = ReadySound::Kind::Group;
-    ready.name = rendered.name;
-    ready.group.volume = rendered.volume;
-    ready.group.bus = "sfx";
-    ready.group.loop = rendered.loop;
-    for (engine::AudioClip& clip : rendered.variations)
-      ready.group.variations.push_back(std::make_shared<const engine::AudioClip>(engine::ToPcm16(std::move(clip))));
-    Hand(std::move(ready));
+    Hand(SynthesizeGroup(plan));
   }
   // Music last: a missing tune is less noticed than a silent press.
   for (const sound::PlaylistPlan& plan : sound::PlaylistPlans()) {
     if (stop_) return;
-    ReadySound ready;
-    ready.kind = ReadySound::Kind::Playlist;
-    ready.name = plan.name;
-    ready.clips.push_back(std::make_shared<const engine::AudioClip>(engine::ToPcm16(sound::RenderPlaylist(plan))));
-    Hand(std::move(ready));
+    Hand(SynthesizePlaylist(plan));
   }
 }
 

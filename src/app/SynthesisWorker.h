@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "app/SoundSource.h"
+#include "content/sound/Playlists.h"
+#include "content/sound/SoundLibrary.h"
 
 namespace app {
+
+// One sound group or one playlist, synthesised and made ready for the audio manager.
+ReadySound SynthesizeGroup(const sound::SoundGroupPlan& plan);
+ReadySound SynthesizePlaylist(const sound::PlaylistPlan& plan);
 
 class SynthesisWorker final : public SoundSource {
  public:
