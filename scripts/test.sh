@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the sanitizers and runs the whole suite.
+# Installs what is missing, builds with the sanitizers and runs the whole suite, the loader's
+# fuzzers and the browser test (CUBEPRESS_SKIP_BROWSER_TEST=1 leaves the last out, saying so).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -17,4 +18,9 @@ ctest --preset asan -j "$jobs" "$@"
 scripts/install-games-layout.sh
 if [[ -x scripts/fuzz-loader.sh ]]; then
   scripts/fuzz-loader.sh
+fi
+if [[ "${CUBEPRESS_SKIP_BROWSER_TEST:-0}" == 1 ]]; then
+  echo "cubepress: the browser test is skipped (CUBEPRESS_SKIP_BROWSER_TEST=1)"
+else
+  scripts/web-test.sh
 fi

@@ -1,0 +1,168 @@
+// The browser build in a real browser: Debian's Chromium, headless, drawing WebGL 2 with
+// SwiftShader, opens build/web/ from a server on the loopback address and plays the first level
+// with real pointer events (mouse and touch) where the game says its buttons are; checks the
+// trace, the canvas's pixels and that the stored progress and sound setting survive a reload.
+//
+//   node tests/web/browser_test.mjs build/web [screenshot.png]
+import { createServer } from "node:http";
+import { readFile, writeFile } from "node:fs/promises";
+import { extname, join, normalize, resolve } from "node:path";
+import { chromium } from "playwright-core";
+import { PNG } from "pngjs";
+
+const pageDir = resolve(process.argv[2] ?? "build/web");
+const screenshotFile = process.argv[3];
+const chromiumPath = process.env.CUBEPRESS_CHROMIUM ?? "/usr/bin/chromium";
+// Game frames in SwiftShader on a busy machine come slowly: waits are long, and counted in
+// the page's frames where it matters, never in wall time.
+const SETTLE_TIMEOUT_MS = 120000;
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+
+function serve(dir) {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
+    const file = join(dir, path === "/" ? "index.html" : path);
+    if (!file.startsWith(dir + "/")) return res.writeHead(403).end();
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream" }).end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+const state = (page) => page.evaluate(() => (window.Module && Module.cubepressState ? Module.cubepressState() : null));
+const trace = (page, from) => page.evaluate((f) => Module.cubepressTrace(f), from);
+
+async function waitFor(page, what, test, timeout = SETTLE_TIMEOUT_MS) {
+  const start = Date.now();
+  for (;;) {
+    const s = await state(page);
+    if (s && s.error) throw new Error(`the game did not start: ${s.error}`);
+    if (s && test(s)) return s;
+    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// Waits until the trace from line `from` holds an event `match` accepts; returns it or null.
+async function waitForEvent(page, from, match, frames = 300) {
+  const until = (await state(page)).frame + frames;
+  for (;;) {
+    const found = (await trace(page, from)).find(match);
+    if (found) return found;
+    if ((await state(page)).frame > until) return null;
+    await page.waitForTimeout(50);
+  }
+}
+
+async function locate(page, name, widget = false) {
+  const p = await page.evaluate(([n, w]) => (w ? Module.cubepressLocateWidget(n) : Module.cubepressLocate(n)), [name, widget]);
+  if (p.error) throw new Error(p.error);
+  const box = await page.locator("#canvas").boundingBox();
+  return { x: box.x + p.x, y: box.y + p.y };
+}
+
+// A tap on a button where the game projects it; the trace must show the picker taking it and
+// the button's pressed sprite fading in.
+async function tapButton(page, name, how) {
+  const from = (await state(page)).traceLines;
+  const at = await locate(page, name);
+  if (how === "touch") await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y);
+  const path = (e) => typeof e.path === "string" && (e.path === name || e.path.endsWith("/" + name));
+  const pick = await waitForEvent(page, from, (e) => e.type === "pick" && path(e));
+  check(pick && (pick.result === "direct" || pick.result === "detector"),
+        `${how} tap on ${name} at (${at.x.toFixed(1)}, ${at.y.toFixed(1)}) is taken: ${JSON.stringify(pick)}`);
+  const down = await waitForEvent(page, from, (e) => e.type === "fade" && e.to === "in" && path(e));
+  check(down !== null, `${name} went down (its pressed sprite fades in)`);
+}
+
+async function clickWidget(page, name) {
+  const at = await locate(page, name, true);
+  await page.mouse.click(at.x, at.y);
+}
+
+// The canvas is drawn: many colours, none of which covers nearly all of it.
+async function checkPicture(page) {
+  const png = PNG.sync.read(await page.locator("#canvas").screenshot());
+  if (screenshotFile) await writeFile(screenshotFile, PNG.sync.write(png));
+  const counts = new Map();
+  for (let i = 0; i < png.data.length; i += 4) {
+    const key = (png.data[i] >> 3) << 10 | (png.data[i + 1] >> 3) << 5 | png.data[i + 2] >> 3;
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  const pixels = png.width * png.height;
+  const top = Math.max(...counts.values());
+  check(counts.size >= 16 && top < 0.97 * pixels,
+        `the canvas shows the level: ${counts.size} colours, the commonest covers ${(100 * top / pixels).toFixed(1)} %`);
+}
+
+const server = await serve(pageDir);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"],
+});
+try {
+  // A pixel ratio above 1 and a touch screen, as on a phone; the mouse still works.
+  const context = await browser.newContext({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1.5, hasTouch: true });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => check(false, `no error on the page: ${e.message}`));
+  page.on("console", (m) => { if (m.type() === "warning" || m.type() === "error") console.log(`page: ${m.text()}`); });
+
+  await page.goto(url);
+  let s = await waitFor(page, "the first level to settle", (st) => st.scene > 0 && st.settled);
+  check(s.scene === 1, `a first visit starts at level 1 (scene ${s.scene})`);
+  check(s.width === 1200 && s.height === 750, `the canvas has the page's size times its pixel ratio (${s.width}x${s.height})`);
+  console.log(`first frame drawn ${s.firstFrameMs.toFixed(0)} ms after the page's start, first level ${s.firstLevelMs.toFixed(0)} ms`);
+
+  await tapButton(page, "Guzik 1", "mouse");
+  await tapButton(page, "Guzik 2", "touch");
+  await checkPicture(page);
+
+  // The sound setting: the menu's mute toggle.
+  await clickWidget(page, "MenuButton");
+  const from = (await state(page)).traceLines;
+  await waitFor(page, "the menu to open", (st) => st.settled);
+  await clickWidget(page, "MuteButton");
+  const muted = await waitForEvent(page, from, (e) => e.type === "bus" && e.bus === "sfx" && e.muted === true);
+  check(muted !== null, "the mute toggle mutes the sounds");
+  await clickWidget(page, "MenuButton");
+
+  // Finishing the level stores the progress, and the next level starts.
+  await tapButton(page, "Guzik 3", "mouse");
+  await tapButton(page, "Guzik 4", "touch");
+  s = await waitFor(page, "the second level to settle", (st) => st.scene === 2 && st.settled);
+  check(s.prefs.level_progress === 2 && s.prefs.last_level === 2 && s.prefs.mute_state === 1,
+        `progress and the sound setting are stored: ${JSON.stringify(s.prefs)}`);
+
+  await page.reload();
+  s = await waitFor(page, "the level after the reload to settle", (st) => st.scene > 0 && st.settled);
+  check(s.scene === 2, `after a reload the game goes on at level 2 (scene ${s.scene})`);
+  check(s.prefs.level_progress === 2 && s.prefs.mute_state === 1, `the stored values survived: ${JSON.stringify(s.prefs)}`);
+  const bus = (await trace(page, 0)).filter((e) => e.type === "bus" && e.bus === "sfx");
+  check(bus.length > 0 && bus[bus.length - 1].muted === true, "the sounds start muted after the reload");
+  check(s.storage, "the browser's storage took every write");
+} catch (e) {
+  check(false, e.message);
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures) {
+  console.log(`browser test: ${failures} failed`);
+  process.exit(1);
+}
+console.log("browser test: all passed");
