@@ -1,18 +1,21 @@
 // The browser build in a real browser: Debian's Chromium, headless, drawing WebGL 2 with
 // SwiftShader, opens build/web/ from a server on the loopback address and plays the first level
-// with real pointer events (mouse and touch) where the game says its buttons are; checks the
-// trace, the canvas's pixels and that the stored progress and sound setting survive a reload.
+// of levels/build.json by its solution, with real pointer events (mouse and touch in turn) where
+// the game says the objects are; checks the trace, the canvas's pixels and that the stored
+// progress and sound setting survive a reload.
 //
 //   node tests/web/browser_test.mjs build/web [screenshot.png]
 import { createServer } from "node:http";
 import { readFile, writeFile } from "node:fs/promises";
-import { extname, join, normalize, resolve } from "node:path";
+import { dirname, extname, join, normalize, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 
 const pageDir = resolve(process.argv[2] ?? "build/web");
 const screenshotFile = process.argv[3];
 const chromiumPath = process.env.CUBEPRESS_CHROMIUM ?? "/usr/bin/chromium";
+const levels = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "levels");
 // Game frames in SwiftShader on a busy machine come slowly: waits are long, and counted in
 // the page's frames where it matters, never in wall time.
 const SETTLE_TIMEOUT_MS = 120000;
@@ -74,17 +77,20 @@ async function locate(page, name, widget = false) {
   return { x: box.x + p.x, y: box.y + p.y };
 }
 
-// A tap on a button where the game projects it; the trace must show the picker taking it and
-// the button's pressed sprite fading in.
-async function tapButton(page, name, how) {
+// A tap where the game projects the object; the trace must show the picker taking it, and for
+// a button (mustGoDown), its pressed sprite fading in.
+async function tapObject(page, name, how, offset, mustGoDown) {
   const from = (await state(page)).traceLines;
   const at = await locate(page, name);
+  at.x += offset.x;
+  at.y += offset.y;
   if (how === "touch") await page.touchscreen.tap(at.x, at.y);
   else await page.mouse.click(at.x, at.y);
   const path = (e) => typeof e.path === "string" && (e.path === name || e.path.endsWith("/" + name));
   const pick = await waitForEvent(page, from, (e) => e.type === "pick" && path(e));
   check(pick && (pick.result === "direct" || pick.result === "detector"),
         `${how} tap on ${name} at (${at.x.toFixed(1)}, ${at.y.toFixed(1)}) is taken: ${JSON.stringify(pick)}`);
+  if (!mustGoDown) return;
   const down = await waitForEvent(page, from, (e) => e.type === "fade" && e.to === "in" && path(e));
   check(down !== null, `${name} went down (its pressed sprite fades in)`);
 }
@@ -109,6 +115,50 @@ async function checkPicture(page) {
         `the canvas shows the level: ${counts.size} colours, the commonest covers ${(100 * top / pixels).toFixed(1)} %`);
 }
 
+const KEYS = { escape: "Escape", r: "r", u: "u", "ctrl+z": "Control+z" };
+
+// Plays a solution script as a player would: `tap NAME [DX DY]` alternates mouse and touch,
+// `ui NAME` clicks the widget, `key NAME` presses the key, `wait S` waits S seconds of the page's
+// time, `settle` waits for the level to be idle, `expect-complete` for the level's finish. The
+// other expectations are the headless replays' (their scene numbers are a one-level build's).
+async function playSolution(page, file) {
+  const text = await readFile(file, "utf8");
+  let taps = 0;
+  for (const raw of text.split("\n")) {
+    const line = raw.replace(/#.*/, "").trim();
+    if (!line) continue;
+    if (line.includes("+")) throw new Error(`${file}: "${line}": a step with keys is not played here`);
+    const [step, ...rest] = line.split(/\s+/);
+    const arg = rest.join(" ");
+    const s = await state(page);
+    if (step === "settle") {
+      await waitFor(page, "the level to settle", (st) => st.settled);
+    } else if (step === "tap") {
+      const how = taps % 2 === 0 ? "mouse" : "touch";
+      const m = /^(.*?)(?:\s+(-?[\d.]+)\s+(-?[\d.]+))?$/.exec(arg);
+      if (/^-?[\d.]+\s+-?[\d.]+$/.test(arg)) throw new Error(`${file}: "${line}": a tap at a pixel is not played here`);
+      // Offsets are the runner's pixels, y up; the page's are CSS pixels, y down.
+      const offset = m[2] ? { x: +m[2] / s.pixelRatio, y: -m[3] / s.pixelRatio } : { x: 0, y: 0 };
+      await tapObject(page, m[1], how, offset, taps === 0);
+      taps++;
+    } else if (step === "ui") {
+      await clickWidget(page, arg);
+    } else if (step === "key") {
+      await page.keyboard.press(KEYS[arg] ?? arg);
+    } else if (step === "wait") {
+      await page.waitForTimeout(1000 * Number(arg));
+    } else if (step === "expect-complete") {
+      const done = await waitForEvent(page, 0, (e) => e.type === "complete");
+      check(done !== null, "the level is complete");
+    } else if (!step.startsWith("expect-") && step !== "dump") {
+      throw new Error(`${file}: "${line}": unknown step`);
+    }
+  }
+  return taps;
+}
+
+const build = JSON.parse(await readFile(join(levels, "build.json"), "utf8"));
+const firstLevel = build.scenes[1];
 const server = await serve(pageDir);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const browser = await chromium.launch({
@@ -128,22 +178,27 @@ try {
   check(s.width === 1200 && s.height === 750, `the canvas has the page's size times its pixel ratio (${s.width}x${s.height})`);
   console.log(`first frame drawn ${s.firstFrameMs.toFixed(0)} ms after the page's start, first level ${s.firstLevelMs.toFixed(0)} ms`);
 
-  await tapButton(page, "Guzik 1", "mouse");
-  await tapButton(page, "Guzik 2", "touch");
   await checkPicture(page);
 
   // The sound setting: the menu's mute toggle.
-  await clickWidget(page, "MenuButton");
+  // A click lands in a later frame: wait for a few, then for the menu's fades to end.
+  const clickAndSettle = async (name) => {
+    const clicked = (await state(page)).frame;
+    await clickWidget(page, name);
+    await waitFor(page, `${name} to take the click`, (st) => st.frame > clicked + 3 && st.settled);
+  };
   const from = (await state(page)).traceLines;
-  await waitFor(page, "the menu to open", (st) => st.settled);
-  await clickWidget(page, "MuteButton");
-  const muted = await waitForEvent(page, from, (e) => e.type === "bus" && e.bus === "sfx" && e.muted === true);
-  check(muted !== null, "the mute toggle mutes the sounds");
-  await clickWidget(page, "MenuButton");
+  await clickAndSettle("MenuButton");
+  await clickAndSettle("MuteButton");
+  const muted = (await trace(page, from)).find((e) => e.type === "bus" && e.bus === "sfx" && e.muted === true);
+  check(muted !== undefined, "the menu's sound switch mutes the sounds");
+  await clickAndSettle("MenuButton");
 
-  // Finishing the level stores the progress, and the next level starts.
-  await tapButton(page, "Guzik 3", "mouse");
-  await tapButton(page, "Guzik 4", "touch");
+  // The first level by its solution; finishing it stores the progress and the next level starts.
+  const solution = join(levels, firstLevel.replace(/\.json$/, ".solution"));
+  console.log(`playing ${firstLevel} by ${solution}`);
+  const taps = await playSolution(page, solution);
+  check(taps >= 2, `the solution's taps were played with the mouse and by touch (${taps} taps)`);
   s = await waitFor(page, "the second level to settle", (st) => st.scene === 2 && st.settled);
   check(s.prefs.level_progress === 2 && s.prefs.last_level === 2 && s.prefs.mute_state === 1,
         `progress and the sound setting are stored: ${JSON.stringify(s.prefs)}`);
