@@ -210,6 +210,11 @@ try {
   const bus = (await trace(page, 0)).filter((e) => e.type === "bus" && e.bus === "sfx");
   check(bus.length > 0 && bus[bus.length - 1].muted === true, "the sounds start muted after the reload");
   check(s.storage, "the browser's storage took every write");
+
+  // Turned to portrait: the canvas follows the page's new size.
+  await page.setViewportSize({ width: 400, height: 640 });
+  s = await waitFor(page, "the canvas to follow the page's size", (st) => st.width === 600 && st.height === 960, 20000);
+  check(true, `the canvas follows a resized page (${s.width}x${s.height})`);
 } catch (e) {
   check(false, e.message);
 } finally {
