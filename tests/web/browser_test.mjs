@@ -70,6 +70,18 @@ async function waitForEvent(page, from, match, frames = 300) {
   }
 }
 
+// The page's own count of the pointer events that reached it.
+async function events(page) {
+  return page.evaluate(() => {
+    if (!window.pointerEventCount) {
+      window.pointerEventCount = { mousedown: 0, touchstart: 0 };
+      for (const type of ["mousedown", "touchstart"])
+        window.addEventListener(type, () => window.pointerEventCount[type]++, true);
+    }
+    return { ...window.pointerEventCount };
+  });
+}
+
 async function locate(page, name, widget = false) {
   const p = await page.evaluate(([n, w]) => (w ? Module.cubepressLocateWidget(n) : Module.cubepressLocate(n)), [name, widget]);
   if (p.error) throw new Error(p.error);
@@ -84,12 +96,18 @@ async function tapObject(page, name, how, offset, mustGoDown) {
   const at = await locate(page, name);
   at.x += offset.x;
   at.y += offset.y;
+  const before = await events(page);
   if (how === "touch") await page.touchscreen.tap(at.x, at.y);
   else await page.mouse.click(at.x, at.y);
   const path = (e) => typeof e.path === "string" && (e.path === name || e.path.endsWith("/" + name));
   const pick = await waitForEvent(page, from, (e) => e.type === "pick" && path(e));
   check(pick && (pick.result === "direct" || pick.result === "detector"),
         `${how} tap on ${name} at (${at.x.toFixed(1)}, ${at.y.toFixed(1)}) is taken: ${JSON.stringify(pick)}`);
+  // A touch the game takes whole makes no mouse events, so the press came through the touch path.
+  const after = await events(page);
+  if (how === "touch")
+    check(after.touchstart === before.touchstart + 1 && after.mousedown === before.mousedown,
+          `the touch reached the page as a touch only (${JSON.stringify(before)} then ${JSON.stringify(after)})`);
   if (!mustGoDown) return;
   const down = await waitForEvent(page, from, (e) => e.type === "fade" && e.to === "in" && path(e));
   check(down !== null, `${name} went down (its pressed sprite fades in)`);
