@@ -12,10 +12,14 @@
 
 #include "../levels/shipped_levels.h"
 #include "app/HeadlessRunner.h"
+#include "content/sound/Playlists.h"
+#include "content/sound/SoundLibrary.h"
 #include "input/ITouchable.h"
 #include "level/LevelHistory.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 namespace {
 
@@ -183,6 +187,37 @@ TEST(LevelHistory, RestartStartsTheLevelAgainFromItsDropIn) {
   runner->Frames(89);
   EXPECT_EQ(FirstDifference(Snapshot(*runner), atFrame90), "");
   EXPECT_TRUE(runner->engine().service<LevelHistory>().taps().empty());
+}
+
+// In the window the replay runs under real sound: the level's music must go on where it is and
+// nothing of the replayed taps may be heard.
+TEST(LevelHistory, AnUndoNeitherRestartsTheMusicNorPlaysASound) {
+  using Op = engine::RecordingAudioBackend::Op;
+  auto runner = StartLevel(shipped::BuildScenes().at(1));
+  engine::Engine& e = runner->engine();
+  auto backend = std::make_unique<engine::RecordingAudioBackend>();
+  engine::RecordingAudioBackend* rec = backend.get();
+  e.audio().SetBackend(std::move(backend));
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->sampleRate = 1000;
+  clip->samples.assign(600000, 0.1f);  // ten minutes: the music never runs out in the test
+  for (const sound::SoundGroupPlan& plan : sound::SoundGroupPlans())
+    e.audio().RegisterGroup(plan.name, {plan.volume, "sfx", {clip}, plan.loop});
+  for (const sound::PlaylistPlan& plan : sound::PlaylistPlans()) e.audio().RegisterPlaylist(plan.name, {clip});
+  ASSERT_TRUE(runner->Settle());
+  ASSERT_EQ(rec->CallsOf(Op::StartMusic).size(), 1u) << "the level started its music";
+  std::vector<std::string> paths = TouchablePaths(e);
+  std::string error;
+  for (size_t i = 0; i < 2; ++i) ASSERT_TRUE(runner->Tap(paths[i % paths.size()], &error)) << error;
+  ASSERT_TRUE(runner->Settle());
+  ASSERT_FALSE(rec->CallsOf(Op::PlayVoice).empty()) << "the taps were heard";
+  ASSERT_FALSE(LevelComplete());
+  rec->ClearCalls();
+  runner->PressKeys({engine::Key::U});
+  ASSERT_EQ(e.service<LevelHistory>().taps().size(), 1u);
+  runner->Frames(60);
+  for (Op op : {Op::PlayVoice, Op::StartMusic, Op::StopMusic, Op::QueueMusic})
+    EXPECT_TRUE(rec->CallsOf(op).empty()) << static_cast<int>(op);
 }
 
 }  // namespace

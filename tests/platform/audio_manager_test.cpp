@@ -265,5 +265,44 @@ TEST(AudioManagerNoBackend, KeepsStateAndTracesSilently) {
   EXPECT_EQ(EventsOf(e, "sound").size(), 1u);
 }
 
+// A silent replay of a level (undo, resume) asks for the level's sounds again: none may be heard
+// then, and an ambience the replay leaves on must go on as it was rather than start over.
+TEST_F(AudioManagerTest, ASilentReplayKeepsALoopGoingAndGivesLoopsWhatItLeftAskedFor) {
+  struct Case {
+    const char* name;
+    bool playingBefore;
+    std::vector<std::string> replay;  // "play", "stop", in order, on the loop
+    int startsAfter, stopsAfter;      // of the loop's voice, once the replay ends
+  };
+  const Case cases[] = {
+      {"asked again: goes on", true, {"stop", "play"}, 0, 0},
+      {"stopped and not asked: stops", true, {"play", "stop"}, 0, 1},
+      {"asked, was silent: starts", false, {"stop", "play"}, 1, 0},
+      {"untouched: goes on", true, {}, 0, 0},
+  };
+  audio.RegisterGroup("hum", {1, "sfx", {MakeClip("hum", 2)}, true});
+  audio.RegisterGroup("click", {1, "sfx", {MakeClip("click", 0.1f)}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    audio.StopAllOfSoundGroup("hum");
+    if (c.playingBefore) audio.PlaySound("hum", 0.5f);
+    // A click asked for with a delay before the replay belongs to the run replayed over.
+    audio.PlaySound("click", 1, 1, 0.05f);
+    Frames(1);
+    rec->ClearCalls();
+    audio.SetSilenced(true);
+    for (const std::string& op : c.replay) {
+      if (op == "play") audio.PlaySound("hum", 0.5f);
+      if (op == "stop") audio.StopAllOfSoundGroup("hum");
+      audio.PlaySound("click");
+      Frames(10);
+    }
+    audio.SetSilenced(false);
+    Frames(10);
+    EXPECT_EQ(rec->CallsOf(Op::PlayVoice).size(), static_cast<size_t>(c.startsAfter));
+    EXPECT_EQ(rec->CallsOf(Op::StopVoice).size(), static_cast<size_t>(c.stopsAfter));
+  }
+}
+
 }  // namespace
 }  // namespace engine

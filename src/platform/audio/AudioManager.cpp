@@ -47,7 +47,11 @@ void AudioManager::RegisterGroup(const std::string& name, SoundGroupDef def) {
 }
 
 bool AudioManager::PlaySound(const std::string& group, float volumeFactor, float pitch, float delay) {
-  if (silenced_) return false;
+  if (silenced_) {
+    if (auto it = groups_.find(group); it != groups_.end() && it->second.loop)
+      replayLoops_[group] = SilentLoop{volumeFactor, pitch};
+    return false;
+  }
   engine_.trace().Emit("sound", {{"group", group}, {"volume", volumeFactor}, {"pitch", pitch}, {"delay", delay}});
   auto it = groups_.find(group);
   if (it == groups_.end()) {
@@ -85,12 +89,42 @@ void AudioManager::Start(const std::string& group, const std::string& bus, const
 
 void AudioManager::StopAllOfSoundGroup(const std::string& group) {
   engine_.trace().Emit("stop_sound", {{"group", group}});
+  if (silenced_) {
+    if (auto it = groups_.find(group); it != groups_.end() && it->second.loop) replayLoops_[group] = std::nullopt;
+    return;
+  }
   if (!groups_.count(group)) WarnOnce("sound group", group);
   std::erase_if(pending_, [&](const Pending& p) { return p.group == group; });
   silentLoops_.erase(group);
   for (const Playing& p : playing_)
     if (p.group == group && backend_) backend_->StopVoice(p.voice);
   std::erase_if(playing_, [&](const Playing& p) { return p.group == group; });
+}
+
+void AudioManager::SetSilenced(bool on) {
+  if (on == silenced_) return;
+  silenced_ = on;
+  if (on) {
+    replayLoops_.clear();
+    // Their requests belong to the run that is replayed over.
+    std::erase_if(pending_, [](const Pending& p) { return !p.loop; });
+    return;
+  }
+  std::map<std::string, std::optional<SilentLoop>> asked;
+  asked.swap(replayLoops_);
+  for (const auto& [group, request] : asked) {
+    if (!request && Sounding(group)) StopAllOfSoundGroup(group);
+    if (request && !Sounding(group)) PlaySound(group, request->volumeFactor, request->pitch);
+  }
+}
+
+bool AudioManager::Sounding(const std::string& group) const {
+  if (silentLoops_.count(group)) return true;
+  for (const Pending& p : pending_)
+    if (p.group == group) return true;
+  for (const Playing& p : playing_)
+    if (p.group == group && backend_ && !backend_->VoiceFinished(p.voice)) return true;
+  return false;
 }
 
 int AudioManager::InstanceCount(const std::string& group) const {

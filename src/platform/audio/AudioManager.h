@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,8 +64,11 @@ class AudioManager {
   // A muted bus keeps playing its sounds at gain 0; unmuting gives them their gain back.
   void SetBusMuted(const std::string& bus, bool muted);
   bool IsBusMuted(const std::string& bus) const;
-  // While silenced no sound starts (a silent replay of a level).
-  void SetSilenced(bool on) { silenced_ = on; }
+  // While silenced (a silent replay of a level) no sound starts and none is stopped: one-shots
+  // are dropped, with the delayed ones still waiting from before; what is asked of a looping
+  // group is only noted. Unsilencing then gives each loop the replay asked for or stopped what it
+  // asked last, keeping a loop that plays already going rather than starting it again.
+  void SetSilenced(bool on);
 
   // --- Music ---
   // Registering a name again replaces its clips; a controller playing it moves on at its next clip,
@@ -120,6 +124,10 @@ class AudioManager {
     float volumeFactor = 1, pitch = 1;
   };
   std::map<std::string, SilentLoop> silentLoops_;
+  // While silenced: each looping group asked for (its request) or stopped (none), last one wins.
+  std::map<std::string, std::optional<SilentLoop>> replayLoops_;
+  // A voice, a delayed start or a clip-less request of the group is on.
+  bool Sounding(const std::string& group) const;
   // Its own generator: picking a variation never moves the game's seeded random sequence.
   Random variationRandom_;
 };
