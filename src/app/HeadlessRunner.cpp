@@ -99,6 +99,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       if (!value(&o.traceFile)) return fail("--trace needs a file");
     } else if (a == "--prefs") {
       if (!value(&o.prefsFile)) return fail("--prefs needs a file");
+    } else if (a == "--data") {
+      if (!value(&o.dataDir) || o.dataDir.empty()) return fail("--data needs a folder");
     } else if (a == "--screenshot") {
       if (!value(&o.screenshotFile)) return fail("--screenshot needs a file");
     } else if (a == "--assets") {
@@ -151,14 +153,22 @@ HeadlessRunner::~HeadlessRunner() = default;
 
 bool HeadlessRunner::Start(std::string* error) {
   // A headless run leaves the player's data folder alone: settings go to --prefs or memory,
-  // analytics and achievements only to the trace.
-  engine::SetUserDataDirectoryOverride(std::filesystem::path());
+  // analytics and achievements only to the trace, unless --data names a folder to play from.
+  engine::SetUserDataDirectoryOverride(std::filesystem::path(options_.dataDir));
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   e.screen().width = options_.screenWidth;
   e.screen().height = options_.screenHeight;
   e.random().Seed(options_.seed);
-  if (!options_.prefsFile.empty()) e.prefs().SetStore(std::make_unique<engine::FilePrefsStore>(options_.prefsFile));
+  std::string prefsFile = options_.prefsFile;
+  if (prefsFile.empty() && !options_.dataDir.empty()) {
+    prefsFile = engine::FilePrefsStore::DefaultPath().string();
+    if (prefsFile.empty()) {
+      if (error) *error = options_.dataDir + ": cannot use the folder for the run's data";
+      return false;
+    }
+  }
+  if (!prefsFile.empty()) e.prefs().SetStore(std::make_unique<engine::FilePrefsStore>(prefsFile));
   if (!options_.traceFile.empty()) {
     trace_.open(options_.traceFile, std::ios::trunc);
     if (!trace_) {

@@ -23,7 +23,10 @@ struct RunnerOptions {
   int scenes = 0;
   std::string scriptFile;
   std::string traceFile;
-  std::string prefsFile;  // empty: settings in memory
+  std::string prefsFile;  // empty: settings in memory (or in dataDir)
+  // The player's data folder for this run (settings unless prefsFile, the level in progress,
+  // achievements, analytics); empty: none, nothing is written but the trace.
+  std::string dataDir;
   std::string screenshotFile;
   std::string assetRoot;  // empty: the game's own assets
   uint64_t seed = 1;

@@ -33,7 +33,7 @@ namespace app {
 bool ParseWindowArgs(const std::vector<std::string>& args, WindowArgs* out, std::string* error) {
   static const std::set<std::string> kRunnerOnly = {"--build",  "--level",  "--script", "--trace",     "--prefs",
                                                     "--seed",   "--screen", "--frames", "--screenshot", "--at",
-                                                    "--scenes", "--keep-going"};
+                                                    "--scenes", "--keep-going", "--data"};
   WindowArgs a;
   for (const std::string& arg : args) {
     if (arg == "--windowed") {

@@ -20,7 +20,7 @@ void PrintHelp() {
       "  cubepress --demo               watch every level played by its solution\n"
       "  cubepress --headless [--build FILE | --level FILE] [--script FILE] [--trace FILE]\n"
       "                       [--prefs FILE] [--seed N] [--screen WxH] [--frames N] [--screenshot FILE]\n"
-      "                       [--keep-going] [--at N [--scenes M]] (with --level)\n"
+      "                       [--data DIR] [--keep-going] [--at N [--scenes M]] (with --level)\n"
       "  cubepress --headless --report [--build FILE | --level FILE] [--runs N] [--seed N]\n"
       "                       [--report-json FILE]\n"
       "                                 the level report: features, taps, random play, screen fit\n"

@@ -1,6 +1,9 @@
 #include "content/ContentLoader.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -75,10 +78,23 @@ SceneDesc ParseSceneFile(const std::string& file, SceneKind kind, const AssetLib
   return ParseFile(file, kind, GameRegistry(), library);
 }
 
+// FNV-1a of the file's bytes: a stored run of a level is replayed only on the file it was made on.
+std::string FileFingerprint(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  uint64_t h = 14695981039346656037ull;
+  char buf[8192];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0)
+    for (std::streamsize i = 0; i < in.gcount(); ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
+  char out[32];
+  std::snprintf(out, sizeof out, "fnv1a64:%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
 engine::SceneEntry Entry(const std::string& file, SceneDesc description) {
   auto shared = std::make_shared<const SceneDesc>(std::move(description));
   engine::SceneEntry e;
   e.name = fs::path(file).stem().string();
+  e.fingerprint = FileFingerprint(file);
   e.build = [shared](engine::Scene& scene, std::string&) {
     BuildScene(scene, *shared);
     return true;

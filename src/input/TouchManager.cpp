@@ -129,19 +129,26 @@ void TouchManager::Pick() {
 
 void TouchManager::Replay(const LevelHistory::Tap& tap) {
   PickReport& report = engine().service<PickReport>();
-  engine::GameObject* target = engine().service<LevelHistory>().Resolve(tap);
-  if (!target) return;
-  if (tap.viaDetector) {
+  LevelHistory& history = engine().service<LevelHistory>();
+  engine::GameObject* target = history.Resolve(tap);
+  bool reached = false, accepted = false;
+  if (target && tap.viaDetector) {
     TouchDetector* detector = target->GetComponent<TouchDetector>();
-    if (!detector || !detector->GetGuzik()) return;
-    report.Handing(*detector->GetGuzik());
-    detector->OnClickExternalCall();
-    report.Handed(PickReport::kDetector);
-  } else if (ITouchable* touchable = target->GetComponent<ITouchable>()) {
+    if (detector && detector->GetGuzik()) {
+      report.Handing(*detector->GetGuzik());
+      detector->OnClickExternalCall();
+      reached = true;
+      accepted = !report.refused();
+      report.Handed(PickReport::kDetector);
+    }
+  } else if (ITouchable* touchable = target ? target->GetComponent<ITouchable>() : nullptr) {
     report.Handing(*touchable);
     touchable->OnClick();
+    reached = true;
+    accepted = !report.refused();
     report.Handed(PickReport::kDirect);
   }
+  history.ReplayedTap(tap, reached, accepted);
 }
 
 bool TouchManager::IsPointerOverUIObject() {

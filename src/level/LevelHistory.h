@@ -2,29 +2,34 @@
 // reached a touchable (taken or refused), in the level frame it came in, and every frame's time
 // step; undo replays the level from its start with the earlier taps, silently and without
 // drawing, up to the frame before the undone tap. Restart loads the level afresh.
+//
+// After each taken tap (and each undo) the run so far is written to resume.json in the player's
+// data folder, so that a game quit, crashed or killed mid-level comes back to the same pressed
+// buttons: at the first level start of a run, a stored run of that level, made on the same level
+// file, is replayed silently up to its last tap. One that no longer fits is dropped with one line
+// and the level starts afresh. Leaving the level (finished, restarted, another level) clears it.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
+
+#include "level/LevelRecord.h"
 
 namespace engine {
 class Engine;
 class GameObject;
+class StoredDocument;
 }  // namespace engine
 
 class LevelHistory {
  public:
-  struct Tap {
-    int frame = 0;                // level frame of the tap, 1 being the level's first frame
-    std::vector<int> indexPath;   // root index in the scene, then child indexes
-    std::string namePath;         // the same object by names, to check the index path
-    bool viaDetector = false;     // the tap went through the object's touch detector
-    bool accepted = false;        // the touchable took it (no refusal)
-  };
+  using Tap = LevelRecord::Tap;
+  static constexpr const char* kResumeFile = "resume.json";
 
-  explicit LevelHistory(engine::Engine& engine) : engine_(engine) {}
+  explicit LevelHistory(engine::Engine& engine);
+  ~LevelHistory();
 
   // A level scene is being built (the picker's creation step): a fresh load starts a new history.
   void BeginLevel(int buildIndex);
@@ -38,6 +43,9 @@ class LevelHistory {
   void RecordTap(Tap tap, bool accepted);
   // The object a recorded tap went to, in the scene as it is now; null when it no longer fits.
   engine::GameObject* Resolve(const Tap& tap) const;
+  // The picker handed a replayed tap over: whether it reached its object and was taken. A tap
+  // that lands otherwise than it did has left the recorded run.
+  void ReplayedTap(const Tap& tap, bool reached, bool accepted);
 
   // Why undo is not offered now, or null when it is.
   const char* UndoRefusal() const;
@@ -46,21 +54,37 @@ class LevelHistory {
   bool RequestRestart();
 
   bool replaying() const { return replaying_; }
-  int levelFrame() const { return static_cast<int>(deltas_.size()); }
-  const std::vector<Tap>& taps() const { return taps_; }
+  int levelFrame() const { return static_cast<int>(record_.steps.size()); }
+  const std::vector<Tap>& taps() const { return record_.taps; }
+  // The run of the level in play so far.
+  const LevelRecord& record() const { return record_; }
+  // Where the run is kept; empty when it lives in memory only (no data folder).
+  std::filesystem::path resumePath() const;
 
  private:
   void Undo();
-  // Loads the level again and runs its first `frames` frames with the recorded taps.
-  void Replay(int frames);
+  void Resume(LevelRecord stored);
+  // Loads the level again and runs its first `frames` frames with the recorded taps; false when
+  // a tap did not land as recorded.
+  bool Replay(int frames);
+  // The stored run, read once per history (at the first level start); none when there is none.
+  std::optional<LevelRecord> LoadStored();
+  void Store();
+  void ClearStored();
+  // One line on stderr and in the trace.
+  void Report(const std::string& line);
 
   engine::Engine& engine_;
-  int buildIndex_ = -1;
-  std::array<uint64_t, 4> randomAtStart_{};
-  std::vector<float> deltas_;  // each level frame's real time step
-  std::vector<Tap> taps_;
+  LevelRecord record_;
   bool replaying_ = false;
+  bool diverged_ = false;
   bool requestPending_ = false;
   int replayFrame_ = 0;
   size_t replayNext_ = 0;
+
+  std::unique_ptr<engine::StoredDocument> store_;
+  bool storeLoaded_ = false;
+  bool resumeChecked_ = false;
+  bool somethingStored_ = false;
+  bool tooLongReported_ = false;
 };

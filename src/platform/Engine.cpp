@@ -254,6 +254,12 @@ void Engine::EndOfFrameSteps() {
   }
 }
 
+const std::string& Engine::sceneFingerprint(int buildIndex) const {
+  static const std::string kNone;
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) return kNone;
+  return build_[static_cast<size_t>(buildIndex)].fingerprint;
+}
+
 void Engine::Frame(float realDelta) {
   inFrame_ = true;
   // 1. Time.

@@ -32,6 +32,8 @@ class TweenManager;
 struct SceneEntry {
   std::string name;
   std::function<bool(Scene& scene, std::string& error)> build;
+  // Tells one version of the scene's file from another (empty when unknown).
+  std::string fingerprint = {};
 };
 
 // Stored settings; every write is traced.
@@ -92,6 +94,8 @@ class Engine {
   // --- Scenes ---
   void SetBuild(std::vector<SceneEntry> build) { build_ = std::move(build); }
   int sceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
+  // The build entry's fingerprint; empty for an index outside the build.
+  const std::string& sceneFingerprint(int buildIndex) const;
   // Takes effect at the end of the current frame (at once when no frame is running,
   // unless asked from a creation step or OnDestroy: then at the end of the next frame).
   void LoadScene(int buildIndex);

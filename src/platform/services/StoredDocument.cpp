@@ -17,10 +17,6 @@ std::string ParseMessage(const nlohmann::json::parse_error& e) {
 
 void Report(const std::string& line) { std::fprintf(stderr, "cubepress: %s\n", line.c_str()); }
 
-// The player's documents are a few hundred bytes; anything far larger is not ours, and
-// parsing it could take seconds and gigabytes.
-constexpr size_t kMaxStoredDocumentBytes = 1u << 20;
-
 }  // namespace
 
 StoredDocument::StoredDocument(std::filesystem::path path, int currentVersion, std::string what)
@@ -41,7 +37,7 @@ StoredDocument::Outcome StoredDocument::TryFile(const std::filesystem::path& fil
                                                 std::string* problem, std::string* contents) {
   bool missing = false;
   std::string error;
-  if (!ReadWholeFile(file, contents, &missing, &error, kMaxStoredDocumentBytes)) {
+  if (!ReadWholeFile(file, contents, &missing, &error, kMaxBytes)) {
     if (missing) return Outcome::kMissing;
     const std::string prefix = file.string() + ": ";
     *problem = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -12,6 +13,10 @@ namespace engine {
 
 class StoredDocument {
  public:
+  // The player's documents are small; anything far larger is not ours, and parsing it could
+  // take seconds and gigabytes. A larger file is refused as bad.
+  static constexpr size_t kMaxBytes = 1u << 20;
+
   // Takes one document of `version` (at most the current one; older ones are for the reader
   // to migrate) into the owner's state. Returns false with a reason when the document does
   // not have the expected shape, and then must leave the owner's state as it was.
