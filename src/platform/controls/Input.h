@@ -12,8 +12,9 @@
 namespace engine {
 
 // The keys the game reads, each seen for the one frame it goes down. Adding a key: a value before
-// Count, its name in kKeyNames (the headless script's `key NAME`, same order), and its key code in
-// the window's table (backends/sdl/SdlWindow.cpp).
+// Count, its name in kKeyNames (the headless script's `key NAME`, same order), its key code in
+// the window's table (backends/sdl/SdlWindow.cpp) and its key value in the page's
+// (backends/web/WebCanvas.cpp).
 enum class Key { Escape, R, U, CtrlZ, Count };
 
 inline constexpr std::string_view kKeyNames[] = {"escape", "r", "u", "ctrl+z"};
