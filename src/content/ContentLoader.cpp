@@ -11,6 +11,7 @@
 #include "content/JsonReader.h"
 #include "content/ResourcePath.h"
 #include "content/SceneBuilder.h"
+#include "content/TumblingFrameCheck.h"
 #include "platform/render/MaterialLibrary.h"
 
 namespace content {
@@ -223,7 +224,7 @@ bool CheckLevelFile(const std::string& file, std::string* error) {
       BuildList list = ReadBuildList(build.string());
       if (fs::equivalent(list.folder / list.files.front(), file, ec)) kind = SceneKind::Bootstrap;
     }
-    ParseSceneFile(file, kind, *library);
+    CheckTumblingFrames(ParseSceneFile(file, kind, *library));
     return true;
   } catch (const ContentError& e) {
     SetError(error, e.what());

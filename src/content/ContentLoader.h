@@ -40,8 +40,9 @@ std::optional<std::vector<std::string>> BuildSceneFiles(const std::string& build
 std::optional<std::vector<engine::SceneEntry>> LoadSingleLevelBuild(engine::Engine& engine, const std::string& buildFile,
                                                                     const std::string& levelFile, std::string* error);
 
-// Checks one level file against the default assets without building it. A file that
-// its folder's build.json lists first is checked as the bootstrap scene.
+// Checks one level file against the default assets without building it, and checks what the
+// format alone does not: every tumbling cube stands in its face table's frame. A file that its
+// folder's build.json lists first is checked as the bootstrap scene.
 bool CheckLevelFile(const std::string& file, std::string* error);
 
 // The library LoadAssets kept in the engine, or null.

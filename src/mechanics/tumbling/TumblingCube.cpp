@@ -76,6 +76,15 @@ void TumblingCube::Awake() {
   if (!sprites.empty()) arrow = engine::HandleOf(sprites.front());
 }
 
+bool TumblingCube::FaceNormal(Directions face, Vector3* normal) {
+  switch (face) {
+    case Directions::UP: *normal = {-1, 0, 0}; return true;
+    case Directions::DOWN: *normal = {0, -1, 0}; return true;
+    case Directions::RIGHT: *normal = {0, 0, -1}; return true;
+    default: return false;
+  }
+}
+
 bool TumblingCube::FaceAfterEdge(Directions face, Quaternion rotation, Directions* faceOut, Quaternion* rotationOut) {
   for (const FaceRow& row : kFaceRows) {
     if (row.before != face) continue;

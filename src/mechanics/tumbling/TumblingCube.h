@@ -48,6 +48,9 @@ class TumblingCube : public engine::Component {
     if (!isTumbling) Move();
   }
 
+  // The outward normal of `face` in the cube's parent's axes, the frame the face table is made
+  // in: a cube on the face must have this as its up. False for LEFT, which has no edge rolls.
+  static bool FaceNormal(Directions face, engine::Vector3* normal);
   // The face and starting rotation after an edge roll from `rotation` on `face`; false when no
   // row of the table matches (the cube keeps both).
   static bool FaceAfterEdge(Directions face, engine::Quaternion rotation, Directions* faceOut, engine::Quaternion* rotationOut);
