@@ -190,4 +190,37 @@ TEST_F(TumblingTest, ATurnPressTurnsEveryCubeAQuarterAndARollOntoAPressedButtonP
   }
 }
 
+// Whatever stands in the way, the cube leans 45 degrees forward, rocks back and ends exactly where
+// and as it was: a stone or a control or portal button on the next cell, or a portal button on
+// the face an edge roll would land on.
+TEST_F(TumblingTest, ACubeRocksAndStaysWhereTheWayIsBlocked) {
+  Open("tumbling-blocked.json");
+  const char* const cubes[] = {"Stoned", "Controlled", "Portaled", "Edger"};
+  struct Start {
+    Vector3 position;
+    Quaternion rotation;
+    float lean = 0;
+  };
+  std::vector<Start> starts;
+  for (const char* name : cubes) starts.push_back({C(name).transform().localPosition(), C(name).transform().localRotation()});
+  Object("Go").GetComponent<Guzik_BoxControl>()->OnClick();
+  for (int frame = 0; frame < 60; ++frame) {
+    Frames(1);
+    for (size_t i = 0; i < starts.size(); ++i)
+      if (engine::GameObject* pivot = C(cubes[i]).tempParent.get())
+        starts[i].lean = std::fmax(starts[i].lean, Quaternion::Angle(pivot->transform().localRotation(), starts[i].rotation));
+  }
+  for (size_t i = 0; i < starts.size(); ++i) {
+    SCOPED_TRACE(cubes[i]);
+    TumblingCube& c = C(cubes[i]);
+    EXPECT_FALSE(c.isTumbling);
+    EXPECT_NEAR(starts[i].lean, 45, 1) << "a rock, not a roll";
+    EXPECT_EQ(c.transform().localPosition().x, starts[i].position.x);
+    EXPECT_EQ(c.transform().localPosition().y, starts[i].position.y);
+    EXPECT_EQ(c.transform().localPosition().z, starts[i].position.z);
+    EXPECT_LT(Quaternion::Angle(c.transform().localRotation(), starts[i].rotation), 0.1f);
+    EXPECT_EQ(c.whereAreWe, Directions::UP);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/LayersAndTags.h"
 #include "input/Guzik.h"
 #include "level/FloatingAnimation.h"
+#include "mechanics/portal/Guzik_Portal.h"
 #include "mechanics/tumbling/Guzik_BoxControl.h"
 #include "mechanics/tumbling/Guzik_BoxDirection.h"
 #include "platform/Engine.h"
@@ -55,8 +56,8 @@ enum class Way { Undecided, Free, Blocked };
 
 // What one probe hit means for the roll; an unpressed button becomes the one to press.
 bool IsControlOrPortal(engine::GameObject& o) {
-  // Placeholder: portal buttons block a roll too; the check joins here once portals are in the game.
-  return o.GetComponentInParent<Guzik_BoxControl>() || o.GetComponentInParent<Guzik_BoxDirection>();
+  return o.GetComponentInParent<Guzik_BoxControl>() || o.GetComponentInParent<Guzik_BoxDirection>() ||
+         o.GetComponentInParent<Guzik_Portal>();
 }
 
 Guzik* ButtonOf(engine::GameObject& o) {
