@@ -233,6 +233,13 @@ try {
   await page.setViewportSize({ width: 400, height: 640 });
   s = await waitFor(page, "the canvas to follow the page's size", (st) => st.width === 600 && st.height === 960, 20000);
   check(true, `the canvas follows a resized page (${s.width}x${s.height})`);
+
+  // A lost WebGL context (a reset graphics driver): the page starts again where the player was.
+  const reloaded = page.waitForEvent("load");
+  await page.evaluate(() => document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context").loseContext());
+  await reloaded;
+  s = await waitFor(page, "the level after a lost context to settle", (st) => st.scene > 0 && st.settled && st.drawn > 0);
+  check(s.scene === 2, `after a lost graphics context the page starts again at level 2 (scene ${s.scene})`);
 } catch (e) {
   check(false, e.message);
 } finally {
