@@ -53,6 +53,8 @@ namespace fs = std::filesystem;
 constexpr int kRestLimitFrames = 30 * 60;
 constexpr int kMaxRuns = 100000;
 constexpr int kMaxJobs = 256;
+// The levels that may be solved by chance: they teach what a tap does.
+constexpr size_t kOpeningLevels = 5;
 
 // Components of a kind anywhere in the loaded scenes, inactive objects too (a closed inner
 // cube or another world may hold them switched off).
@@ -466,6 +468,15 @@ int LevelReport::Run() {
   std::printf("%s", Table(levels).c_str());
   std::printf("random: %d seeded runs per level (seed %llu), each at most twice the solution's taps\n", options_.runs,
               static_cast<unsigned long long>(options_.seed));
+  if (options_.levelFile.empty()) {
+    // The pack's rule: only the first few levels may fall to random taps.
+    std::string chance;
+    for (size_t i = kOpeningLevels; i < levels.size(); ++i)
+      if (levels[i].runs > 0 && levels[i].solvedRuns * 10 > levels[i].runs)
+        chance += (chance.empty() ? "" : ", ") + levels[i].level;
+    std::printf("past level %zu, solved by random play in more than 10 %% of runs: %s\n", kOpeningLevels,
+                chance.empty() ? "none" : chance.c_str());
+  }
   if (!options_.jsonFile.empty()) {
     std::ofstream json(options_.jsonFile, std::ios::trunc);
     json << Json(levels, options_.runs, options_.seed);
