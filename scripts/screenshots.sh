@@ -15,9 +15,9 @@ cd "$root"
 # The README's pictures, by idea: IDEA:LEVEL, LEVEL being the level's name without its number,
 # so that a renumbered pack still shows the same levels.
 readme_shots=(
-  "shapes-and-order:around-the-corner"
+  "shapes-order-and-pieces:around-the-corner"
   "connection-lines:one-piece-two-lines"
-  "arrows:two-circles"
+  "tumbling-cubes:two-cubes-two-groups"
   "finale:the-courtyard"
 )
 
