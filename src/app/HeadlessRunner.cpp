@@ -263,8 +263,9 @@ bool HeadlessRunner::Settle() {
   return false;
 }
 
-std::string HeadlessRunner::DumpState() {
-  engine::Engine& e = *engine_;
+std::string HeadlessRunner::DumpState() { return app::DumpState(*engine_); }
+
+std::string DumpState(engine::Engine& e) {
   std::ostringstream out;
   out << "{\"frame\":" << e.time().frameCount() << ",\"scene\":" << e.activeSceneBuildIndex() << ",\"guziki\":[";
   bool first = true;

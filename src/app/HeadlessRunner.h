@@ -90,6 +90,10 @@ class HeadlessRunner {
   long framesRun_ = 0;
 };
 
+// What `dump` writes: the state of every button, rotator, mover, tumbling cube, rules object,
+// line, inner cube, widget and world of the loaded scenes, as one JSON line.
+std::string DumpState(engine::Engine& e);
+
 // Parses argv of `cubepress --headless ...`; on error returns nothing with a message.
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string* error);
 

@@ -6,23 +6,19 @@
 #include <set>
 
 #include "app/HeadlessRunner.h"
+#include "app/PlayLoop.h"
 #include "platform/audio/AudioManager.h"
 
 #if CUBEPRESS_HAVE_WINDOW
-#include "app/AudioSetup.h"
-#include "app/SynthesisWorker.h"
 #include "app/Demo.h"
 #include "app/RenderSetup.h"
 #include "platform/render/RenderAssets.h"
-#include "content/ContentLoader.h"
 #include "content/art/ArtIcon.h"
 #include "platform/Engine.h"
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/sdl/PointerTracker.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/backends/sdl/WindowSettings.h"
-#include "platform/prefs/FilePrefsStore.h"
-#include "platform/services/Application.h"
 #if CUBEPRESS_HAVE_OPENAL
 #include "platform/backends/openal/OpenALAudioBackend.h"
 #endif
@@ -67,74 +63,46 @@ bool FullscreenToStore(bool stored, const WindowArgs& args, bool openedFullscree
 #if CUBEPRESS_HAVE_WINDOW
 namespace {
 
-constexpr int kDefaultFrameRate = 60;
 // Pixels across the window's icon; window managers scale it to what they show.
 constexpr int kWindowIconSize = 64;
-// The longest frame the game is told about; a stall (a dragged window, a debugger) is not a leap.
-constexpr float kMaxFrameSeconds = 0.1f;
+
+// The SDL window and the GL renderer as the frame loop sees them.
+class SdlPlayWindow final : public PlayWindow {
+ public:
+  SdlPlayWindow(engine::SdlWindow& window, engine::GlRenderer& renderer) : window_(window), renderer_(renderer) {}
+  double Now() override { return engine::SdlWindow::Now(); }
+  void Sleep(double seconds) override { engine::SdlWindow::Sleep(seconds); }
+  void PumpEvents(engine::PointerTracker& pointer) override { window_.PumpEvents(pointer); }
+  bool CloseRequested() override { return window_.closeRequested(); }
+  int DrawableWidth() override { return window_.drawableWidth(); }
+  int DrawableHeight() override { return window_.drawableHeight(); }
+  bool Draw(engine::Engine& e) override {
+    if (!window_.ShouldRender()) return false;
+    renderer_.Render(e, window_.drawableWidth(), window_.drawableHeight());
+    return true;
+  }
+  void Swap() override { window_.Swap(); }
+
+ private:
+  engine::SdlWindow& window_;
+  engine::GlRenderer& renderer_;
+};
 
 // The player's game: the shipped build from scene 0, whose bootstrap resumes the stored level.
 int PlayGame(engine::SdlWindow& window, engine::GlRenderer& renderer) {
   engine::Engine e;
   e.screen().width = window.drawableWidth();
   e.screen().height = window.drawableHeight();
-  const std::filesystem::path prefs = engine::FilePrefsStore::DefaultPath();
-  if (!prefs.empty()) e.prefs().SetStore(std::make_unique<engine::FilePrefsStore>(prefs));
 #if CUBEPRESS_HAVE_OPENAL
   if (auto device = engine::OpenALAudioBackend::Open()) e.audio().SetBackend(std::move(device));
 #endif
-  // Silent names first: the level is drawn at once, and each sound plays from when it is made.
-  InstallGameAudio(e, AudioContent::NamesOnly);
-  std::unique_ptr<SynthesisWorker> synthesis;
-
   std::string error;
-  if (!content::LoadAssets(e, content::DefaultAssetRoot(), &error)) {
+  if (!SetUpPlayerGame(e, &error)) {
     std::fprintf(stderr, "cubepress: %s\n", error.c_str());
     return kExitBadInput;
   }
-  auto build = content::LoadBuild(e, content::DefaultBuildFile(), &error);
-  if (!build) {
-    std::fprintf(stderr, "cubepress: %s\n", error.c_str());
-    return kExitBadInput;
-  }
-  e.SetBuild(std::move(*build));
-  if (!e.LoadSceneImmediately(0)) {
-    std::fprintf(stderr, "cubepress: %s\n", e.lastSceneError().c_str());
-    return kExitBadInput;
-  }
-
-  engine::PointerTracker pointer;
-  bool drew = false;
-  e.inputHook = [&] { pointer.ApplyTo(e.input()); };
-  // Drawing is the only work that stops while the window is hidden, minimised or unfocused:
-  // the game's own state goes on frame by frame.
-  e.renderHook = [&] {
-    if (!window.ShouldRender()) return;
-    renderer.Render(e, window.drawableWidth(), window.drawableHeight());
-    drew = true;
-  };
-
-  double last = engine::SdlWindow::Now();
-  float delta = 1.0f / kDefaultFrameRate;
-  while (true) {
-    const double start = engine::SdlWindow::Now();
-    window.PumpEvents(pointer);
-    if (window.closeRequested() || e.service<engine::Application>().quitRequested()) break;
-    e.screen().width = window.drawableWidth();
-    e.screen().height = window.drawableHeight();
-    drew = false;
-    if (synthesis) ReceiveReadySounds(e, *synthesis);
-    e.Frame(delta);
-    if (drew) window.Swap();
-    // Not before the first drawn frame: synthesis would slow the start it is kept out of.
-    if (drew && !synthesis) synthesis = std::make_unique<SynthesisWorker>();
-    // Vsync paces a drawn frame already; this caps the rest at the target frame rate.
-    const int fps = e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : kDefaultFrameRate;
-    engine::SdlWindow::Sleep(1.0 / fps - (engine::SdlWindow::Now() - start));
-    const double now = engine::SdlWindow::Now();
-    delta = std::clamp(static_cast<float>(now - last), 0.0f, kMaxFrameSeconds);
-    last = now;
-  }
+  SdlPlayWindow port(window, renderer);
+  RunPlayLoop(e, port, true);
   return kExitOk;
 }
 

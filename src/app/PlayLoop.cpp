@@ -1,0 +1,82 @@
+#include "app/PlayLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "app/AudioSetup.h"
+#include "app/SynthesisWorker.h"
+#include "content/ContentLoader.h"
+#include "platform/Engine.h"
+#include "platform/backends/sdl/PointerTracker.h"
+#include "platform/prefs/FilePrefsStore.h"
+#include "platform/services/Application.h"
+
+namespace app {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+}  // namespace
+
+float FrameClock::Step(double now) {
+  carry_ += std::clamp(now - last_, 0.0, static_cast<double>(kMaxStep));
+  last_ = now;
+  const double ticks = std::floor(carry_ * kTicksPerSecond + 0.5);
+  carry_ -= ticks / kTicksPerSecond;
+  // Made the same way every time: the same ticks give the same float, which a replay gets back.
+  return static_cast<float>(ticks) / static_cast<float>(kTicksPerSecond);
+}
+
+bool SetUpPlayerGame(engine::Engine& e, std::string* error) {
+  const std::filesystem::path prefs = engine::FilePrefsStore::DefaultPath();
+  if (!prefs.empty()) e.prefs().SetStore(std::make_unique<engine::FilePrefsStore>(prefs));
+  // Silent names first: the level is drawn at once, and each sound plays from when it is made.
+  InstallGameAudio(e, AudioContent::NamesOnly);
+  if (!content::LoadAssets(e, content::DefaultAssetRoot(), error)) return false;
+  auto build = content::LoadBuild(e, content::DefaultBuildFile(), error);
+  if (!build) return false;
+  e.SetBuild(std::move(*build));
+  if (!e.LoadSceneImmediately(0)) {
+    if (error) *error = e.lastSceneError();
+    return false;
+  }
+  return true;
+}
+
+void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize) {
+  engine::PointerTracker pointer;
+  std::unique_ptr<SynthesisWorker> synthesis;
+  bool drew = false;
+  auto input = std::move(e.inputHook);
+  auto render = std::move(e.renderHook);
+  e.inputHook = [&] { pointer.ApplyTo(e.input()); };
+  // Drawing is the only work that stops while the window is hidden, minimised or unfocused:
+  // the game's own state goes on frame by frame.
+  e.renderHook = [&] { drew = window.Draw(e) || drew; };
+
+  FrameClock clock(window.Now());
+  float step = 1.0f / kDefaultFrameRate;
+  while (true) {
+    const double start = window.Now();
+    window.PumpEvents(pointer);
+    if (window.CloseRequested() || e.service<engine::Application>().quitRequested()) break;
+    e.screen().width = window.DrawableWidth();
+    e.screen().height = window.DrawableHeight();
+    drew = false;
+    if (synthesis) ReceiveReadySounds(e, *synthesis);
+    e.Frame(step);
+    if (drew) window.Swap();
+    // Not before the first drawn frame: synthesis would slow the start it is kept out of.
+    if (synthesize && drew && !synthesis) synthesis = std::make_unique<SynthesisWorker>();
+    // Vsync paces a drawn frame already; this caps the rest at the target frame rate.
+    const int fps = e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : kDefaultFrameRate;
+    window.Sleep(1.0 / fps - (window.Now() - start));
+    step = clock.Step(window.Now());
+  }
+  e.inputHook = std::move(input);
+  e.renderHook = std::move(render);
+}
+
+}  // namespace app
