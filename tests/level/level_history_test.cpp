@@ -137,7 +137,7 @@ TEST(LevelHistory, UndoIsRefusedDuringTheDropInAndAfterCompletionAndRestartWhile
 }
 
 TEST(LevelHistory, UndoWaitsForATurnToEndAndThenTakesBackTheTurn) {
-  auto runner = StartLevel("14-turn-around.json");
+  auto runner = StartLevel("17-turn-around.json");
   ASSERT_TRUE(runner->Settle());
   LevelHistory& history = runner->engine().service<LevelHistory>();
   std::string before = Snapshot(*runner);

@@ -76,18 +76,18 @@ TEST_P(ArrowLevels, DumpShowsTheRunsAndTheMarkedArrow) {
 INSTANTIATE_TEST_SUITE_P(
     Shipped, ArrowLevels,
     ::testing::Values(
-        DumpCase{"OneFace", "20-follow-the-arrows", {"Arrow A", "Arrow B", "Arrow C"},
+        DumpCase{"OneFace", "27-follow-the-arrows", {"Arrow A", "Arrow B", "Arrow C"},
                  {"Arrow A", "Arrow B", "Arrow C"}, {}, "Arrow C"},
         // Over the top's edge, down the right face, over the next edge onto the bottom.
-        DumpCase{"OverTheEdges", "21-over-the-edge", {"Arrow A", "Arrow B", "Arrow C", "Arrow D"},
+        DumpCase{"OverTheEdges", "28-over-the-edge", {"Arrow A", "Arrow B", "Arrow C", "Arrow D"},
                  {"Arrow A", "Arrow B", "Arrow C", "Arrow D"}, {}, "Arrow D"},
-        DumpCase{"WrongArrowOverTheEdge", "21-over-the-edge", {"Arrow A", "Arrow C"}, {"Arrow C"}, {}, "Arrow C"},
-        DumpCase{"DoubleArrow", "22-two-circles", {"Arrow E", "Arrow G"}, {}, {"Arrow E", "Arrow G"}, "Arrow G"},
-        DumpCase{"OtherCircle", "22-two-circles", {"Arrow A", "Arrow B", "Arrow E"}, {}, {"Arrow E"}, "Arrow E"},
+        DumpCase{"WrongArrowOverTheEdge", "28-over-the-edge", {"Arrow A", "Arrow C"}, {"Arrow C"}, {}, "Arrow C"},
+        DumpCase{"DoubleArrow", "29-two-circles", {"Arrow E", "Arrow G"}, {}, {"Arrow E", "Arrow G"}, "Arrow G"},
+        DumpCase{"OtherCircle", "29-two-circles", {"Arrow A", "Arrow B", "Arrow E"}, {}, {"Arrow E"}, "Arrow E"},
         // A completed circle leaves no marked arrow.
-        DumpCase{"CircleDone", "22-two-circles", {"Arrow A", "Arrow B", "Arrow C", "Arrow D"},
+        DumpCase{"CircleDone", "29-two-circles", {"Arrow A", "Arrow B", "Arrow C", "Arrow D"},
                  {"Arrow A", "Arrow B", "Arrow C", "Arrow D"}, {}, ""},
-        DumpCase{"WrongColour", "23-black-and-white-arrows", {"Arrow A", "Arrow C"}, {"Arrow C"}, {}, "Arrow C"}),
+        DumpCase{"WrongColour", "30-black-and-white-arrows", {"Arrow A", "Arrow C"}, {"Arrow C"}, {}, "Arrow C"}),
     [](const ::testing::TestParamInfo<DumpCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -75,7 +75,7 @@ struct RunRecord {
 TEST(WholeBuild, PlaysFromSceneZeroThroughEveryLevelAndRoundToTheFirstAgain) {
   const std::vector<std::string> scenes = shipped::BuildScenes();
   const int n = static_cast<int>(scenes.size());
-  ASSERT_GE(n, 17) << "the bootstrap and a pack of at least 16 levels";
+  ASSERT_EQ(n, 41) << "the bootstrap and the forty levels of the pack";
 
   app::RunnerOptions options;
   options.buildFile = (shipped::LevelsDir() / "build.json").string();

@@ -46,7 +46,7 @@ class ShippedWorlds : public ::testing::Test {
 };
 
 TEST_F(ShippedWorlds, TapsAllOverTheScreenInOneWorldNeverReachAnother) {
-  Start("23b-two-worlds");
+  Start("35-two-worlds");
   engine::Engine& e = runner->engine();
   // A grid of taps over the whole screen, in world 1 (each tap toggles whatever it hits), with
   // the points near this world's portal left out.
@@ -72,7 +72,7 @@ TEST_F(ShippedWorlds, TapsAllOverTheScreenInOneWorldNeverReachAnother) {
 }
 
 TEST_F(ShippedWorlds, EachPortalLinksItsPairOfWorlds) {
-  Start("23c-three-worlds");
+  Start("36-three-worlds");
   EXPECT_EQ(Run("tap To Three\nwait 0.8\n"), app::kExitOk);
   EXPECT_EQ(World(), 3);
   EXPECT_EQ(Run("tap Three To Two\nwait 0.8\n"), app::kExitOk);
@@ -82,7 +82,7 @@ TEST_F(ShippedWorlds, EachPortalLinksItsPairOfWorlds) {
 }
 
 TEST_F(ShippedWorlds, TheStoneLevelNeedsItsSwitch) {
-  Start("13a-the-stone-stays");
+  Start("14-the-stone-stays");
   // Without the switch the stone's square breaks the alternating run.
   EXPECT_EQ(Run("tap Square A\ntap Square B\ntap Square C\ntap Square D\n"), app::kExitOk);
   EXPECT_FALSE(Button("Square A")->pressed);
