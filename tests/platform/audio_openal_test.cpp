@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/audio/AudioManager.h"
@@ -132,6 +135,80 @@ TEST(OpenALAudioBackend, PlaysClipsHeldAs16Bit) {
     EXPECT_TRUE(al->MusicPlaying(0)) << channels << " channels";
     al->Update(1.0f / 60);
   }
+  EXPECT_EQ(al->errorCount(), 0);
+}
+
+// A streamed clip whose reader gives `gives` frames of a ramp (maybe fewer than the clip claims),
+// counting how often it is opened and how much is read.
+struct CountingStream final : ClipStream {
+  int gives = 0, channels = 1;
+  mutable int opened = 0, framesRead = 0;
+  struct Reader final : ClipReader {
+    const CountingStream* stream;
+    int next = 0;
+    explicit Reader(const CountingStream* s) : stream(s) {}
+    int Read(std::span<int16_t> out) override {
+      const int n = std::min(static_cast<int>(out.size()) / stream->channels, stream->gives - next);
+      for (int i = 0; i < n * stream->channels; ++i) out[static_cast<size_t>(i)] = static_cast<int16_t>(next + i);
+      next += n;
+      stream->framesRead += n;
+      return n;
+    }
+  };
+  std::unique_ptr<ClipReader> Open() const override {
+    ++opened;
+    return std::make_unique<Reader>(this);
+  }
+};
+
+std::pair<AudioClipPtr, std::shared_ptr<CountingStream>> Streamed(int frames, int gives, int channels = 2) {
+  auto stream = std::make_shared<CountingStream>();
+  stream->gives = gives;
+  stream->channels = channels;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "streamed";
+  clip->channels = channels;
+  clip->sampleRate = 44100;
+  clip->stream = stream;
+  clip->streamFrames = frames;
+  return {clip, stream};
+}
+
+// Music the device streams is read a few buffers ahead of what is heard, never whole, and every
+// play reads it again from its start.
+TEST(OpenALAudioBackend, ReadsAStreamedClipOnlyAFewBuffersAhead) {
+  auto al = OpenNull();
+  SKIP_WITHOUT_DEVICE(al);
+  const int tenSeconds = 441000;
+  auto [longClip, longStream] = Streamed(tenSeconds, tenSeconds);
+  al->StartMusic(0, longClip, 1);
+  EXPECT_TRUE(al->MusicPlaying(0));
+  EXPECT_FALSE(al->MusicWantsNext(0));
+  EXPECT_EQ(longStream->opened, 1);
+  EXPECT_GT(longStream->framesRead, 0);
+  EXPECT_LE(longStream->framesRead, 4 * 8192) << "read far ahead of the device";
+
+  struct Case {
+    const char* what;
+    int frames, gives;
+  };
+  for (const Case& c : {Case{"whole", 3000, 3000}, Case{"ends early", 20000, 5000}}) {
+    auto [clip, stream] = Streamed(c.frames, c.gives);
+    al->StartMusic(0, clip, 1);
+    EXPECT_EQ(stream->framesRead, c.gives) << c.what;
+    EXPECT_TRUE(al->MusicWantsNext(0)) << c.what;
+    al->QueueMusic(0, clip);  // the loop: a second reader from the first frame
+    EXPECT_EQ(stream->opened, 2) << c.what;
+    EXPECT_EQ(stream->framesRead, 2 * c.gives) << c.what;
+    EXPECT_TRUE(al->MusicPlaying(0)) << c.what;
+    EXPECT_NE(al->PlayVoice(clip, 1, 1, false), 0u) << c.what;  // a voice reads it whole
+    EXPECT_EQ(stream->opened, 3) << c.what;
+  }
+  auto [wide, wideStream] = Streamed(3000, 3000, 4);
+  al->StartMusic(1, wide, 1);
+  EXPECT_FALSE(al->MusicPlaying(1)) << "only mono and stereo stream";
+  EXPECT_EQ(al->PlayVoice(wide, 1, 1, false), 0u);
+  EXPECT_EQ(wideStream->opened, 0);
   EXPECT_EQ(al->errorCount(), 0);
 }
 

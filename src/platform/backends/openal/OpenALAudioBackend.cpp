@@ -12,6 +12,7 @@
 #include <string>
 #include <iterator>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -27,7 +28,10 @@ constexpr VoiceId kSlotMask = (VoiceId{1} << kSlotBits) - 1;
 // Errors printed before the rest are only counted.
 constexpr int kErrorsShown = 5;
 
-bool Playable(const AudioClip& c) { return c.channels > 0 && c.sampleRate > 0 && c.frames() > 0; }
+// A streamed clip is made as it plays, in its own mono or stereo.
+bool Playable(const AudioClip& c) {
+  return c.channels > 0 && c.sampleRate > 0 && c.frames() > 0 && (!c.streamed() || c.channels <= 2);
+}
 
 // Mono and stereo go as they are; anything wider is mixed down to mono.
 int OutputChannels(const AudioClip& c) { return c.channels == 2 ? 2 : 1; }
@@ -39,7 +43,16 @@ float SampleAt(const AudioClip& c, size_t i) {
   return c.samples.empty() ? static_cast<float>(c.pcm16[i]) / 32767.0f : c.samples[i];
 }
 
-// Appends frames [first, first + count) of the clip as 16-bit samples.
+// Appends the next frames of a streamed clip, up to `count`; returns how many it gave.
+int AppendStreamed(ClipReader& reader, int channels, int count, std::vector<int16_t>& out) {
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(count) * channels);
+  const int got = std::clamp(reader.Read(std::span<int16_t>(out).subspan(at)), 0, count);
+  out.resize(at + static_cast<std::size_t>(got) * channels);
+  return got;
+}
+
+// Appends frames [first, first + count) of a held clip as 16-bit samples.
 void AppendPcm(const AudioClip& c, int first, int count, std::vector<int16_t>& out) {
   const auto begin = static_cast<std::ptrdiff_t>(first) * c.channels;
   const auto end = begin + static_cast<std::ptrdiff_t>(count) * c.channels;
@@ -113,6 +126,7 @@ struct OpenALAudioBackend::Device {
     ALuint source = 0;
     std::vector<ALuint> buffers, free;
     AudioClipPtr clip, next;
+    std::unique_ptr<ClipReader> reader;  // set while `clip` is a streamed one
     int pos = 0;                 // next frame of `clip` to send
     int queued = 0;              // buffers on the source
     int channels = 0, rate = 0;  // format of the queued buffers
@@ -143,6 +157,7 @@ struct OpenALAudioBackend::Device {
   Stream* StreamFor(int index);
   const Stream* FindStream(int index) const;
   void Restart(Stream& s, const AudioClipPtr& clip);
+  static void Begin(Stream& s, AudioClipPtr clip);
   void Fill(Stream& s);
   static bool Exhausted(const Stream& s) { return !s.clip || !Playable(*s.clip) || s.pos >= s.clip->frames(); }
   static bool Playing(const Stream& s) { return s.active && (!Exhausted(s) || s.next || s.queued > 0); }
@@ -212,7 +227,12 @@ ALuint OpenALAudioBackend::Device::BufferFor(const AudioClipPtr& clip) {
     uploads.erase(it);
   }
   scratch.clear();
-  AppendPcm(*clip, 0, clip->frames(), scratch);
+  if (clip->streamed()) {
+    if (auto reader = clip->stream->Open()) AppendStreamed(*reader, clip->channels, clip->frames(), scratch);
+    if (scratch.empty()) return 0;
+  } else {
+    AppendPcm(*clip, 0, clip->frames(), scratch);
+  }
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   if (!Check("creating a buffer")) return 0;
@@ -277,12 +297,19 @@ void OpenALAudioBackend::Device::Restart(Stream& s, const AudioClipPtr& clip) {
   alSourcei(s.source, AL_BUFFER, 0);  // unqueues everything
   s.free = s.buffers;
   s.queued = 0;
-  s.clip = clip;
+  Begin(s, clip);
   s.next = nullptr;
-  s.pos = 0;
   s.active = clip != nullptr;
   alSourcef(s.source, AL_GAIN, s.gain);
   Check("restarting music");
+}
+
+void OpenALAudioBackend::Device::Begin(Stream& s, AudioClipPtr clip) {
+  s.clip = std::move(clip);
+  s.pos = 0;
+  s.reader = s.clip && s.clip->streamed() && Playable(*s.clip) ? s.clip->stream->Open() : nullptr;
+  // A stream that cannot be read plays as if it had ended.
+  if (s.clip && s.clip->streamed() && !s.reader) s.pos = s.clip->frames();
 }
 
 void OpenALAudioBackend::Device::Fill(Stream& s) {
@@ -304,6 +331,13 @@ void OpenALAudioBackend::Device::Fill(Stream& s) {
           rate = s.clip->sampleRate;
         }
         int n = std::min(kChunkFrames - frames, s.clip->frames() - s.pos);
+        if (s.reader) {
+          const int got = AppendStreamed(*s.reader, channels, n, scratch);
+          // A stream that runs out before its length ends its clip there.
+          s.pos = got < n ? s.clip->frames() : s.pos + got;
+          frames += got;
+          continue;
+        }
         AppendPcm(*s.clip, s.pos, n, scratch);
         s.pos += n;
         frames += n;
@@ -316,9 +350,8 @@ void OpenALAudioBackend::Device::Fill(Stream& s) {
       int wantChannels = channels ? channels : s.queued > 0 ? s.channels : 0;
       int wantRate = channels ? rate : s.queued > 0 ? s.rate : 0;
       if (Playable(n) && wantChannels && (OutputChannels(n) != wantChannels || n.sampleRate != wantRate)) break;
-      s.clip = std::move(s.next);
+      Begin(s, std::move(s.next));
       s.next = nullptr;
-      s.pos = 0;
     }
     if (frames == 0) break;
     ALuint b = s.free.back();
