@@ -39,7 +39,7 @@ ReadySound SynthesizePlaylist(const sound::PlaylistPlan& plan) {
   ReadySound ready;
   ready.kind = ReadySound::Kind::Playlist;
   ready.name = plan.name;
-  ready.clips.push_back(std::make_shared<const engine::AudioClip>(engine::ToPcm16(sound::RenderPlaylist(plan))));
+  ready.clips.push_back(std::make_shared<const engine::AudioClip>(sound::StreamPlaylist(plan)));
   return ready;
 }
 

@@ -3,7 +3,9 @@
 // pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,6 +91,37 @@ TEST_P(SoundMusicTest, LoopsWithoutASeam) {
 TEST_P(SoundMusicTest, RendersTheSameEveryTime) {
   const engine::AudioClip again = RenderPlaylist(plan(), {.chords = kChords});
   EXPECT_EQ(again.samples, clip().samples);
+}
+
+// The first frame where two 16-bit stereo renders differ, or -1 when they are alike.
+int FirstDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+  if (a.size() != b.size()) return static_cast<int>(std::min(a.size(), b.size()) / 2);
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin());
+  return at.first == a.end() ? -1 : static_cast<int>((at.first - a.begin()) / 2);
+}
+
+// The game streams its music: read in pieces of any size, play after play, it gives the whole
+// render's samples as 16-bit, seam and fold included.
+TEST_P(SoundMusicTest, StreamsTheWholeRendersSamples) {
+  // One chord is shorter than the ringing folded onto the loop's start; two chords are longer.
+  for (int chords : {1, kChords}) {
+    const engine::AudioClip whole =
+        engine::ToPcm16(chords == kChords ? clip() : RenderPlaylist(plan(), {.chords = chords}));
+    const engine::AudioClip streamed = StreamPlaylist(plan(), {.chords = chords});
+    ASSERT_TRUE(streamed.streamed());
+    EXPECT_TRUE(streamed.samples.empty() && streamed.pcm16.empty());
+    EXPECT_EQ(streamed.name, plan().name);
+    EXPECT_EQ(streamed.sampleRate, whole.sampleRate);
+    ASSERT_EQ(streamed.channels, 2);
+    ASSERT_EQ(streamed.frames(), whole.frames()) << chords << " chords";
+    for (int piece : {1000, 8192}) {
+      std::unique_ptr<engine::ClipReader> reader = streamed.stream->Open();
+      std::vector<int16_t> read, buffer(static_cast<std::size_t>(piece) * 2);
+      while (const int n = reader->Read(buffer)) read.insert(read.end(), buffer.begin(), buffer.begin() + n * 2);
+      EXPECT_EQ(FirstDifference(read, whole.pcm16), -1) << chords << " chords, read " << piece << " frames at a time";
+      EXPECT_EQ(reader->Read(buffer), 0);
+    }
+  }
 }
 
 std::string PlaylistName(const ::testing::TestParamInfo<std::size_t>& param) {

@@ -20,7 +20,7 @@ void RegisterGeneratedAudio(engine::AudioManager& audio, const PlaylistOptions& 
     audio.RegisterGroup(group.name, std::move(def));
   }
   for (const PlaylistPlan& plan : PlaylistPlans()) {
-    audio.RegisterPlaylist(plan.name, {std::make_shared<const engine::AudioClip>(engine::ToPcm16(RenderPlaylist(plan, music)))});
+    audio.RegisterPlaylist(plan.name, {std::make_shared<const engine::AudioClip>(StreamPlaylist(plan, music))});
   }
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -209,6 +212,157 @@ const Song& SongFor(const PlaylistPlan& plan) {
   return kLevelSong;
 }
 
+// A piece's notes and how they are put together, before anything is rendered.
+struct Score {
+  std::string name;
+  std::vector<Tone> dry;        // pads, bass and pulse
+  std::vector<Tone> sparkling;  // the arpeggio and bells, through echo and the room
+  std::array<EchoTap, 2> echo;
+  Reverb room;
+  int loopFrames = 0;
+  int frames = 0;  // the loop and the tail that rings past it
+};
+
+Score ScoreOf(const PlaylistPlan& plan, const PlaylistOptions& options) {
+  const Song& song = SongFor(plan);
+  const int chords = options.chords > 0 ? std::min(options.chords, SongChords(song)) : SongChords(song);
+  const float chordSeconds = ChordSeconds(song);
+  const float loopSeconds = chordSeconds * static_cast<float>(chords);
+  Score score;
+  score.name = plan.name;
+  score.loopFrames = FramesFor(loopSeconds, kSampleRate);
+  score.frames = FramesFor(loopSeconds + kTailSeconds, kSampleRate);
+  Rng rng(song.seed);
+  const int chordsPerSection = static_cast<int>(song.progression.size());
+  for (int c = 0; c < chords; ++c) {
+    const float start = chordSeconds * static_cast<float>(c);
+    const Chord& chord = song.progression[static_cast<std::size_t>(c % chordsPerSection)];
+    const Section& section = song.sections[static_cast<std::size_t>(c / chordsPerSection) % song.sections.size()];
+    AddPad(score.dry, song, chord, start);
+    AddBass(score.dry, song, chord, start);
+    AddArpeggio(score.sparkling, song, section, chord, start, rng);
+    if (section.bells) AddBells(score.sparkling, song, chord, start, rng);
+    if (section.pulse) AddPulse(score.dry, song, start, c % chordsPerSection, chordsPerSection, rng);
+  }
+  const float beat = 60.0f / song.bpm;
+  score.echo = {{{beat * 0.75f, 0.3f, true}, {beat * 1.5f, 0.15f, false}}};
+  score.room = {.mix = 0.3f, .decaySeconds = 2.8f, .dampingHz = 3500};
+  return score;
+}
+
+// Only the far end of the tail is faded; the loop itself is untouched. `frame` is the buffer
+// frame of samples[0].
+void FadeTail(std::span<float> samples, int frame, int frames) {
+  const int fade = FramesFor(kTailFadeSeconds, kSampleRate);
+  for (std::size_t i = 0; i < samples.size() / 2; ++i) {
+    const int j = frames - 1 - (frame + static_cast<int>(i));
+    if (j >= fade) continue;
+    const float g = static_cast<float>(j) / static_cast<float>(fade);
+    for (std::size_t ch = 0; ch < 2; ++ch) samples[i * 2 + ch] *= g * g;
+  }
+}
+
+// The whole piece before its loop is folded and scaled, rendered a stretch at a time. A copy
+// goes on from where the original is.
+class ScoreRender {
+ public:
+  explicit ScoreRender(const Score& score)
+      : dry_(score.dry, kSampleRate, 2, score.frames),
+        sparkling_(score.sparkling, kSampleRate, 2, score.frames),
+        echo_(score.echo, 2, kSampleRate),
+        room_(score.room, 2, kSampleRate),
+        frames_(score.frames) {}
+
+  // Renders the next stretch into `out` (resized to it) and returns its first buffer frame;
+  // out is empty at the end.
+  int Next(std::vector<float>& out) {
+    const int first = dry_.position();
+    const int count = std::max(0, std::min(ToneStream::kChunkFrames, frames_ - first));
+    out.assign(static_cast<std::size_t>(count) * 2, 0.0f);
+    if (count == 0) return first;
+    sparkle_.assign(out.size(), 0.0f);
+    dry_.AddNext(out);
+    sparkling_.AddNext(sparkle_);
+    echo_.Process(sparkle_);
+    room_.Process(sparkle_);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] += sparkle_[i];
+    FadeTail(out, first, frames_);
+    return first;
+  }
+  // Buffer frame of the next stretch.
+  int position() const { return dry_.position(); }
+
+ private:
+  ToneStream dry_, sparkling_;
+  EchoStream echo_;
+  ReverbStream room_;
+  int frames_;
+  std::vector<float> sparkle_;
+};
+
+// A piece streamed from a render that goes on as it is heard. What the loop needs from far ahead
+// was found by one pass over the whole piece when it was made.
+class PieceStream final : public engine::ClipStream, public std::enable_shared_from_this<PieceStream> {
+ public:
+  int loopFrames = 0;
+  int seam = 0;  // the folded loop's frame that is played first
+  // The folded loop's first headFrames frames, scaled, as 16-bit: they hold the ringing of the
+  // loop's end and its seam, which a render from the start cannot know.
+  int headFrames = 0;
+  std::vector<int16_t> head;
+  float scale = 1;
+  bool scaled = false;  // false for a silent piece, which NormalizePeak leaves alone
+  // A render at the stretch where the head ends; each play goes on from a copy of it.
+  std::optional<ScoreRender> resume;
+
+  std::unique_ptr<engine::ClipReader> Open() const override;
+  float Scaled(float v) const { return scaled ? v * scale : v; }
+};
+
+class PieceReader final : public engine::ClipReader {
+ public:
+  explicit PieceReader(std::shared_ptr<const PieceStream> piece) : piece_(std::move(piece)) {}
+
+  int Read(std::span<int16_t> out) override {
+    const PieceStream& p = *piece_;
+    const int wanted = static_cast<int>(out.size() / 2);
+    int n = 0;
+    while (n < wanted && given_ < p.loopFrames) {
+      const int f = (p.seam + given_) % p.loopFrames;
+      int count = 0;
+      if (f < p.headFrames) {
+        // From the seam to the head's end, or, once round, from the loop's start to the seam.
+        count = std::min(wanted - n, (f >= p.seam ? p.headFrames : p.seam) - f);
+        std::copy_n(p.head.begin() + static_cast<std::ptrdiff_t>(f) * 2, count * 2, out.begin() + n * 2);
+      } else {
+        if (!render_) render_ = *p.resume;
+        while (f >= chunkFirst_ + static_cast<int>(chunk_.size() / 2)) {
+          chunkFirst_ = render_->Next(chunk_);
+          if (chunk_.empty()) return n;
+        }
+        count = std::min({wanted - n, chunkFirst_ + static_cast<int>(chunk_.size() / 2) - f, p.loopFrames - f});
+        const auto from = static_cast<std::size_t>(f - chunkFirst_) * 2;
+        for (int i = 0; i < count * 2; ++i)
+          out[static_cast<std::size_t>(n * 2 + i)] = engine::ToPcm16Sample(p.Scaled(chunk_[from + static_cast<std::size_t>(i)]));
+      }
+      n += count;
+      given_ += count;
+    }
+    return n;
+  }
+
+ private:
+  std::shared_ptr<const PieceStream> piece_;
+  int given_ = 0;  // frames read so far
+  std::optional<ScoreRender> render_;
+  std::vector<float> chunk_;
+  int chunkFirst_ = 0;
+};
+
+std::unique_ptr<engine::ClipReader> PieceStream::Open() const {
+  return std::make_unique<PieceReader>(shared_from_this());
+}
+
 }  // namespace
 
 std::span<const PlaylistPlan> PlaylistPlans() { return Plans(); }
@@ -221,49 +375,90 @@ const PlaylistPlan* FindPlaylistPlan(std::string_view name) {
 }
 
 engine::AudioClip RenderPlaylist(const PlaylistPlan& plan, const PlaylistOptions& options) {
-  const Song& song = SongFor(plan);
-  const int chords = options.chords > 0 ? std::min(options.chords, SongChords(song)) : SongChords(song);
-  const float chordSeconds = ChordSeconds(song);
-  const float loopSeconds = chordSeconds * static_cast<float>(chords);
-  const int loopFrames = FramesFor(loopSeconds, kSampleRate);
-
+  const Score score = ScoreOf(plan, options);
+  engine::AudioClip mix;
+  mix.name = plan.name;
+  mix.sampleRate = kSampleRate;
+  mix.channels = 2;
+  mix.samples.assign(static_cast<std::size_t>(score.frames) * 2, 0.0f);
+  engine::AudioClip sparkle = mix;
   // Pads, bass and pulse stay dry; the arpeggio and bells go through echo and the room.
-  std::vector<Tone> dry;
-  std::vector<Tone> sparkling;
-  Rng rng(song.seed);
-  const int chordsPerSection = static_cast<int>(song.progression.size());
-  for (int c = 0; c < chords; ++c) {
-    const float start = chordSeconds * static_cast<float>(c);
-    const Chord& chord = song.progression[static_cast<std::size_t>(c % chordsPerSection)];
-    const Section& section = song.sections[static_cast<std::size_t>(c / chordsPerSection) % song.sections.size()];
-    AddPad(dry, song, chord, start);
-    AddBass(dry, song, chord, start);
-    AddArpeggio(sparkling, song, section, chord, start, rng);
-    if (section.bells) AddBells(sparkling, song, chord, start, rng);
-    if (section.pulse) AddPulse(dry, song, start, c % chordsPerSection, chordsPerSection, rng);
-  }
-  engine::AudioClip mix = MakeClip(plan.name, loopSeconds + kTailSeconds, 2);
-  engine::AudioClip sparkle = MakeClip(plan.name, loopSeconds + kTailSeconds, 2);
-  AddTones(mix, dry);
-  AddTones(sparkle, sparkling);
-  const float beat = 60.0f / song.bpm;
-  const std::array<EchoTap, 2> echo = {{{beat * 0.75f, 0.3f, true}, {beat * 1.5f, 0.15f, false}}};
-  AddEcho(sparkle, echo);
-  AddReverb(sparkle, {.mix = 0.3f, .decaySeconds = 2.8f, .dampingHz = 3500});
+  AddTones(mix, score.dry);
+  AddTones(sparkle, score.sparkling);
+  AddEcho(sparkle, score.echo);
+  AddReverb(sparkle, score.room);
   for (std::size_t i = 0; i < mix.samples.size(); ++i) mix.samples[i] += sparkle.samples[i];
   sparkle = {};
-
-  // Only the far end of the tail is faded; the loop itself is untouched.
-  const int frames = mix.frames();
-  const int fade = FramesFor(kTailFadeSeconds, kSampleRate);
-  for (int j = 0; j < fade; ++j) {
-    const float g = static_cast<float>(j) / static_cast<float>(fade);
-    for (int ch = 0; ch < 2; ++ch) mix.samples[static_cast<std::size_t>(frames - 1 - j) * 2 + ch] *= g * g;
-  }
-  FoldLoop(mix, loopFrames);
+  FadeTail(mix.samples, 0, score.frames);
+  FoldLoop(mix, score.loopFrames);
   NormalizePeak(mix, kMusicPeak);
   RotateToQuietSeam(mix, 0, FramesFor(kSeamSearchSeconds, kSampleRate));
   return mix;
+}
+
+engine::AudioClip StreamPlaylist(const PlaylistPlan& plan, const PlaylistOptions& options) {
+  const Score score = ScoreOf(plan, options);
+  const int loop = score.loopFrames;
+  const int seamSearch = std::clamp(FramesFor(kSeamSearchSeconds, kSampleRate), 1, loop);
+  auto piece = std::make_shared<PieceStream>();
+  piece->loopFrames = loop;
+  piece->headFrames = std::min(loop, std::max(score.frames - loop, seamSearch));
+
+  // The one pass: the head kept and folded onto as FoldLoop does, the peak of the rest tracked,
+  // and a copy of the render taken where the head ends.
+  std::vector<float> head(static_cast<std::size_t>(piece->headFrames) * 2);
+  std::array<float, 2> last{};  // the loop's last frame, when it is not in the head
+  float peak = 0;
+  ScoreRender render(score);
+  std::vector<float> chunk;
+  while (true) {
+    if (!piece->resume && piece->headFrames < loop && render.position() + ToneStream::kChunkFrames > piece->headFrames)
+      piece->resume = render;
+    const int first = render.Next(chunk);
+    if (chunk.empty()) break;
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      const int f = first + static_cast<int>(i / 2);
+      const float v = chunk[i];
+      if (f >= loop) {
+        head[static_cast<std::size_t>(f % loop) * 2 + i % 2] += v;
+      } else if (f < piece->headFrames) {
+        head[static_cast<std::size_t>(f) * 2 + i % 2] = v;
+      } else {
+        peak = std::max(peak, std::abs(v));
+        if (f == loop - 1) last[i % 2] = v;
+      }
+    }
+  }
+  for (float v : head) peak = std::max(peak, std::abs(v));
+  piece->scaled = peak > 0;
+  if (piece->scaled) piece->scale = kMusicPeak / peak;
+
+  // The seam, scored as RotateToQuietSeam scores it, on the scaled samples.
+  if (loop >= 2) {
+    auto at = [&](int f, int c) {
+      return piece->Scaled(f < piece->headFrames ? head[static_cast<std::size_t>(f) * 2 + c] : last[c]);
+    };
+    float bestScore = 1e30f;
+    for (int k = 0; k < seamSearch; ++k) {
+      const int before = (k + loop - 1) % loop;
+      float seamScore = 0;
+      for (int c = 0; c < 2; ++c) seamScore += std::abs(at(before, c)) + std::abs(at(k, c));
+      if (seamScore < bestScore) {
+        bestScore = seamScore;
+        piece->seam = k;
+      }
+    }
+  }
+  piece->head.resize(head.size());
+  std::transform(head.begin(), head.end(), piece->head.begin(), [&](float v) { return engine::ToPcm16Sample(piece->Scaled(v)); });
+
+  engine::AudioClip clip;
+  clip.name = plan.name;
+  clip.sampleRate = kSampleRate;
+  clip.channels = 2;
+  clip.streamFrames = loop;
+  clip.stream = std::move(piece);
+  return clip;
 }
 
 }  // namespace sound

@@ -27,7 +27,13 @@ struct PlaylistOptions {
   int chords = 0;
 };
 
-// Renders the playlist's only clip: 44100 Hz stereo, a loop whose end joins its start.
+// Renders the playlist's only clip whole: 44100 Hz stereo, a loop whose end joins its start.
 engine::AudioClip RenderPlaylist(const PlaylistPlan& plan, const PlaylistOptions& options = {});
+
+// The same clip streamed, as the game plays it: one pass over the piece here finds what its loop
+// needs from far ahead (its peak, its quietest seam, its first seconds with the end's ringing
+// folded in, kept as 16-bit), and every play renders the rest again as it is heard. It holds a
+// few megabytes where the whole piece would take tens; its frames equal RenderPlaylist's as 16-bit.
+engine::AudioClip StreamPlaylist(const PlaylistPlan& plan, const PlaylistOptions& options = {});
 
 }  // namespace sound

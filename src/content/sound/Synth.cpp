@@ -144,9 +144,9 @@ struct ToneState {
 
 // The state is copied into locals: the output is floats as well, so the compiler would otherwise
 // reload every field after each store.
+// `samples` holds the buffer from frame `base` on.
 template <bool kNoise, bool kStereo, bool kFiltered, bool kSweep>
-void RenderBlock(engine::AudioClip& out, ToneState& st, int from, int to) {
-  float* samples = out.samples.data();
+void RenderBlock(float* samples, int base, ToneState& st, int from, int to) {
   const float* table = st.table;
   uint64_t phase = st.phase;
   uint64_t step = st.step;
@@ -191,8 +191,9 @@ void RenderBlock(engine::AudioClip& out, ToneState& st, int from, int to) {
       s -= highState;
     }
     const float g = gain + gainStep * static_cast<float>(i - from);
-    const int n = first + i;
-    if (n < 0) continue;
+    const int frame = first + i;
+    if (frame < 0) continue;
+    const int n = frame - base;
     if constexpr (kStereo) {
       samples[2 * static_cast<std::size_t>(n)] += s * g * gainLeft;
       samples[2 * static_cast<std::size_t>(n) + 1] += s * g * gainRight;
@@ -210,7 +211,7 @@ void RenderBlock(engine::AudioClip& out, ToneState& st, int from, int to) {
   st.noise = noise;
 }
 
-using RenderFunction = void (*)(engine::AudioClip&, ToneState&, int, int);
+using RenderFunction = void (*)(float*, int, ToneState&, int, int);
 
 // The inner loop is specialised for what the tone uses, so a plain tone carries no filter or sweep.
 template <bool kNoise, bool kStereo>
@@ -224,13 +225,14 @@ RenderFunction PickRenderer(bool noise, bool stereo, bool filtered, bool sweep) 
   return stereo ? PickRenderer<false, true>(filtered, sweep) : PickRenderer<false, false>(filtered, sweep);
 }
 
-constexpr int kChunkFrames = 4096;
 // Partials of plucks and bells stop below the top of the band.
 constexpr float kHighestPartialHz = 0.45f * kSampleRate;
 
+}  // namespace
+
 // A tone being rendered. It renders forward in pieces, so that many voices can take turns on one
 // stretch of the buffer.
-class Voice {
+class ToneStream::Voice {
  public:
   Voice(const Tone& tone, int rate, int channels, int bufferFrames) : tone_(tone), rate_(rate), stereo_(channels == 2) {
     first_ = FramesFor(tone.start, rate);
@@ -261,13 +263,14 @@ class Voice {
   int FirstFrame() const { return first_; }
   bool Done() const { return next_ >= end_; }
 
-  // Renders the tone's frames that fall before buffer frame `to`.
-  void RenderUntil(engine::AudioClip& out, int to) {
+  // Renders the tone's frames that fall before buffer frame `to` into `samples`, which holds the
+  // buffer from frame `base` on.
+  void RenderUntil(float* samples, int base, int to) {
     const int limit = std::min(end_, to - first_);
     while (next_ < limit) {
       if (next_ == blockEnd_) StartBlock();
       const int stop = std::min(blockEnd_, limit);
-      render_(out, st_, next_, stop);
+      render_(samples, base, st_, next_, stop);
       next_ = stop;
     }
   }
@@ -320,7 +323,7 @@ class Voice {
 };
 
 // A delay line with a damped feedback path (one comb of the reverb).
-struct Comb {
+struct ReverbStream::Comb {
   std::vector<float> line;
   int index = 0;
   float feedback = 0;
@@ -335,7 +338,7 @@ struct Comb {
   }
 };
 
-struct AllPass {
+struct ReverbStream::AllPass {
   std::vector<float> line;
   int index = 0;
   float gain = 0.6f;
@@ -347,8 +350,6 @@ struct AllPass {
     return y;
   }
 };
-
-}  // namespace
 
 uint32_t Rng::Next() {
   state_ ^= state_ << 13;
@@ -376,26 +377,44 @@ void AddTone(engine::AudioClip& out, const Tone& tone) { AddTones(out, std::span
 
 void AddTones(engine::AudioClip& out, std::span<const Tone> tones) {
   assert((out.channels == 1 || out.channels == 2) && "AddTones renders into mono or stereo buffers");
-  const int frames = out.frames();
-  std::vector<Voice> voices;
-  voices.reserve(tones.size());
-  for (const Tone& tone : tones) {
-    Voice voice(tone, out.sampleRate, out.channels, frames);
-    if (!voice.Done()) voices.push_back(std::move(voice));
+  ToneStream stream(tones, out.sampleRate, out.channels, out.frames());
+  while (!stream.Finished()) {
+    const auto at = static_cast<std::size_t>(stream.position()) * out.channels;
+    stream.AddNext(std::span<float>(out.samples).subspan(at));
   }
-  std::stable_sort(voices.begin(), voices.end(),
+}
+
+ToneStream::ToneStream(std::span<const Tone> tones, int sampleRate, int channels, int bufferFrames)
+    : channels_(channels), frames_(bufferFrames) {
+  voices_.reserve(tones.size());
+  for (const Tone& tone : tones) {
+    Voice voice(tone, sampleRate, channels, bufferFrames);
+    if (!voice.Done()) voices_.push_back(std::move(voice));
+  }
+  std::stable_sort(voices_.begin(), voices_.end(),
                    [](const Voice& a, const Voice& b) { return a.FirstFrame() < b.FirstFrame(); });
+}
+
+ToneStream::ToneStream(const ToneStream&) = default;
+ToneStream& ToneStream::operator=(const ToneStream&) = default;
+ToneStream::ToneStream(ToneStream&&) noexcept = default;
+ToneStream& ToneStream::operator=(ToneStream&&) noexcept = default;
+ToneStream::~ToneStream() = default;
+
+bool ToneStream::Finished() const { return position_ >= frames_ || (active_.empty() && next_ == voices_.size()); }
+
+int ToneStream::AddNext(std::span<float> out) {
+  const int chunkStart = position_;
+  const int chunkEnd = std::min(frames_, chunkStart + kChunkFrames);
+  if (chunkStart >= chunkEnd) return 0;
+  assert(out.size() >= static_cast<std::size_t>(chunkEnd - chunkStart) * channels_ && "ToneStream: room for a stretch");
   // Every voice sounding in a short stretch renders into it before the next stretch starts, so the
   // stretch stays in cache however long the buffer is.
-  std::vector<Voice*> active;
-  std::size_t next = 0;
-  for (int chunkStart = 0; chunkStart < frames; chunkStart += kChunkFrames) {
-    const int chunkEnd = std::min(frames, chunkStart + kChunkFrames);
-    while (next < voices.size() && voices[next].FirstFrame() < chunkEnd) active.push_back(&voices[next++]);
-    for (Voice* voice : active) voice->RenderUntil(out, chunkEnd);
-    std::erase_if(active, [](const Voice* voice) { return voice->Done(); });
-    if (active.empty() && next == voices.size()) break;
-  }
+  while (next_ < voices_.size() && voices_[next_].FirstFrame() < chunkEnd) active_.push_back(next_++);
+  for (std::size_t index : active_) voices_[index].RenderUntil(out.data(), chunkStart, chunkEnd);
+  std::erase_if(active_, [&](std::size_t index) { return voices_[index].Done(); });
+  position_ = chunkEnd;
+  return chunkEnd - chunkStart;
 }
 
 void AppendPluck(std::vector<Tone>& into, float start, float hz, float gain, float ring, float pan) {
@@ -446,54 +465,81 @@ void AddBell(engine::AudioClip& out, float start, float hz, float gain, float ri
 }
 
 void AddEcho(engine::AudioClip& clip, std::span<const EchoTap> taps) {
-  const int channels = clip.channels;
-  const int frames = clip.frames();
-  std::vector<int> delays;
-  for (const EchoTap& tap : taps) delays.push_back(std::max(1, FramesFor(tap.delay, clip.sampleRate)));
-  // Backwards, so every tap still reads the dry signal of the earlier frame.
-  for (int n = frames - 1; n >= 0; --n) {
-    float* frame = &clip.samples[static_cast<std::size_t>(n) * channels];
-    for (std::size_t k = 0; k < taps.size(); ++k) {
-      const int source = n - delays[k];
+  EchoStream(taps, clip.channels, clip.sampleRate).Process(clip.samples);
+}
+
+EchoStream::EchoStream(std::span<const EchoTap> taps, int channels, int sampleRate)
+    : taps_(taps.begin(), taps.end()), channels_(channels) {
+  for (const EchoTap& tap : taps) {
+    delays_.push_back(std::max(1, FramesFor(tap.delay, sampleRate)));
+    longest_ = std::max(longest_, delays_.back());
+  }
+  dry_.assign(static_cast<std::size_t>(longest_) * channels, 0.0f);
+}
+
+void EchoStream::Process(std::span<float> samples) {
+  const auto channels = static_cast<std::size_t>(channels_);
+  std::vector<float> frame(channels);
+  for (std::size_t at = 0; at + channels <= samples.size(); at += channels) {
+    std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), channels, frame.begin());
+    for (std::size_t k = 0; k < taps_.size(); ++k) {
+      const int64_t source = seen_ - delays_[k];
       if (source < 0) continue;
-      const float* from = &clip.samples[static_cast<std::size_t>(source) * channels];
-      for (int c = 0; c < channels; ++c) {
-        const int fromChannel = (taps[k].cross && channels == 2) ? 1 - c : c;
-        frame[c] += taps[k].gain * from[fromChannel];
+      // Taps read the dry signal, kept for as far back as the longest one reaches.
+      const float* from = &dry_[static_cast<std::size_t>(source % longest_) * channels];
+      for (std::size_t c = 0; c < channels; ++c) {
+        const std::size_t fromChannel = (taps_[k].cross && channels == 2) ? 1 - c : c;
+        samples[at + c] += taps_[k].gain * from[fromChannel];
       }
     }
+    std::copy(frame.begin(), frame.end(), dry_.begin() + static_cast<std::ptrdiff_t>((seen_ % longest_) * channels));
+    ++seen_;
   }
 }
 
 void AddReverb(engine::AudioClip& clip, const Reverb& reverb) {
-  const int channels = clip.channels;
-  const int rate = clip.sampleRate;
-  constexpr std::array<float, 4> kCombMs = {29.7f, 37.1f, 41.1f, 43.7f};
-  constexpr std::array<float, 2> kAllPassMs = {5.0f, 1.7f};
-  std::vector<std::array<Comb, 4>> combs(channels);
-  std::vector<std::array<AllPass, 2>> allPasses(channels);
+  ReverbStream(reverb, clip.channels, clip.sampleRate).Process(clip.samples);
+}
+
+ReverbStream::ReverbStream(const Reverb& reverb, int channels, int rate)
+    : channels_(channels), wetGain_(reverb.mix * 0.25f) {
+  constexpr std::array<float, kCombs> kCombMs = {29.7f, 37.1f, 41.1f, 43.7f};
+  constexpr std::array<float, kAllPasses> kAllPassMs = {5.0f, 1.7f};
+  combs_.resize(static_cast<std::size_t>(channels) * kCombs);
+  allPasses_.resize(static_cast<std::size_t>(channels) * kAllPasses);
   for (int c = 0; c < channels; ++c) {
     // The right channel's lines are a little longer, which spreads the tail across the field.
     const int spread = c * 23;
     for (std::size_t k = 0; k < kCombMs.size(); ++k) {
       const int length = FramesFor(kCombMs[k] / 1000.0f, rate) + spread;
-      combs[c][k].line.assign(length, 0.0f);
-      combs[c][k].feedback =
+      Comb& comb = combs_[static_cast<std::size_t>(c) * kCombs + k];
+      comb.line.assign(length, 0.0f);
+      comb.feedback =
           static_cast<float>(std::pow(10.0, -3.0 * length / (static_cast<double>(reverb.decaySeconds) * rate)));
-      combs[c][k].damp = OnePoleFactor(reverb.dampingHz, rate);
+      comb.damp = OnePoleFactor(reverb.dampingHz, rate);
     }
     for (std::size_t k = 0; k < kAllPassMs.size(); ++k) {
-      allPasses[c][k].line.assign(FramesFor(kAllPassMs[k] / 1000.0f, rate) + spread / 3, 0.0f);
+      allPasses_[static_cast<std::size_t>(c) * kAllPasses + k].line.assign(
+          FramesFor(kAllPassMs[k] / 1000.0f, rate) + spread / 3, 0.0f);
     }
   }
-  const float wetGain = reverb.mix * 0.25f;
-  for (float* frame = clip.samples.data(); frame < clip.samples.data() + clip.samples.size(); frame += channels) {
-    for (int c = 0; c < channels; ++c) {
-      const float x = frame[c];
+}
+
+ReverbStream::ReverbStream(const ReverbStream&) = default;
+ReverbStream& ReverbStream::operator=(const ReverbStream&) = default;
+ReverbStream::ReverbStream(ReverbStream&&) noexcept = default;
+ReverbStream& ReverbStream::operator=(ReverbStream&&) noexcept = default;
+ReverbStream::~ReverbStream() = default;
+
+void ReverbStream::Process(std::span<float> samples) {
+  const auto channels = static_cast<std::size_t>(channels_);
+  for (std::size_t at = 0; at + channels <= samples.size(); at += channels) {
+    for (std::size_t c = 0; c < channels; ++c) {
+      const float x = samples[at + c];
       float wet = 0;
-      for (Comb& comb : combs[c]) wet += comb.Process(x);
-      for (AllPass& pass : allPasses[c]) wet = pass.Process(wet);
-      frame[c] = x + wetGain * wet;
+      for (std::size_t k = 0; k < kCombs; ++k) wet += combs_[c * kCombs + k].Process(x);
+      for (std::size_t k = 0; k < kAllPasses; ++k) wet = allPasses_[c * kAllPasses + k].Process(wet);
+      samples[at + c] = x + wetGain_ * wet;
     }
   }
 }

@@ -79,6 +79,40 @@ void AddTone(engine::AudioClip& out, const Tone& tone);
 // Adds many tones at once: the same result as one AddTone each, much faster for long buffers.
 void AddTones(engine::AudioClip& out, std::span<const Tone> tones);
 
+// The tones of a buffer rendered a stretch at a time, in order, into memory that holds only that
+// stretch: the same samples AddTones makes, for buffers too long to hold. Copying one copies
+// where it is.
+class ToneStream {
+ public:
+  // Frames in a stretch (the last one may be shorter). AddTones goes by the same stretches, which
+  // is what makes the two alike to the bit.
+  static constexpr int kChunkFrames = 4096;
+
+  ToneStream(std::span<const Tone> tones, int sampleRate, int channels, int bufferFrames);
+  ToneStream(const ToneStream&);
+  ToneStream& operator=(const ToneStream&);
+  ToneStream(ToneStream&&) noexcept;
+  ToneStream& operator=(ToneStream&&) noexcept;
+  ~ToneStream();
+
+  // Adds the stretch that starts at position() into `out`, which holds the buffer from there on
+  // (room for at least one stretch), and returns its length in frames; 0 at the buffer's end.
+  int AddNext(std::span<float> out);
+  // Buffer frame where the next stretch starts.
+  int position() const { return position_; }
+  // Nothing more to add: the buffer's end is reached or every tone has ended.
+  bool Finished() const;
+
+ private:
+  class Voice;
+  std::vector<Voice> voices_;  // by first frame
+  std::vector<std::size_t> active_;
+  std::size_t next_ = 0;  // first voice not yet started
+  int position_ = 0;
+  int channels_ = 1;
+  int frames_ = 0;
+};
+
 // A plucked note: a sine with a quiet octave and a fast-fading twelfth, all gone after `ring` s.
 void AppendPluck(std::vector<Tone>& into, float start, float hz, float gain, float ring, float pan = 0);
 void AddPluck(engine::AudioClip& out, float start, float hz, float gain, float ring, float pan = 0);
@@ -96,6 +130,22 @@ struct EchoTap {
 };
 void AddEcho(engine::AudioClip& clip, std::span<const EchoTap> taps);
 
+// The same echo over a buffer that comes a stretch at a time, in order.
+class EchoStream {
+ public:
+  EchoStream(std::span<const EchoTap> taps, int channels, int sampleRate);
+  // Adds the echo to the next stretch of interleaved frames, in place.
+  void Process(std::span<float> samples);
+
+ private:
+  std::vector<EchoTap> taps_;
+  std::vector<int> delays_;  // frames
+  int channels_ = 1;
+  int longest_ = 1;
+  std::vector<float> dry_;  // the last `longest_` frames before their echo, as a ring
+  int64_t seen_ = 0;        // frames processed
+};
+
 // A small room: four damped feedback delay lines per channel and two diffusing all-passes.
 struct Reverb {
   float mix = 0.25f;          // wet level added to the dry signal
@@ -103,6 +153,28 @@ struct Reverb {
   float dampingHz = 3000;     // the tail darkens above this
 };
 void AddReverb(engine::AudioClip& clip, const Reverb& reverb);
+
+// The same room over a buffer that comes a stretch at a time, in order.
+class ReverbStream {
+ public:
+  ReverbStream(const Reverb& reverb, int channels, int sampleRate);
+  ReverbStream(const ReverbStream&);
+  ReverbStream& operator=(const ReverbStream&);
+  ReverbStream(ReverbStream&&) noexcept;
+  ReverbStream& operator=(ReverbStream&&) noexcept;
+  ~ReverbStream();
+  // Adds the room to the next stretch of interleaved frames, in place.
+  void Process(std::span<float> samples);
+
+ private:
+  static constexpr std::size_t kCombs = 4, kAllPasses = 2;
+  struct Comb;
+  struct AllPass;
+  int channels_ = 1;
+  float wetGain_ = 0;
+  std::vector<Comb> combs_;         // kCombs per channel
+  std::vector<AllPass> allPasses_;  // kAllPasses per channel
+};
 
 // A silent buffer of the given length.
 engine::AudioClip MakeClip(const std::string& name, float seconds, int channels, int sampleRate = kSampleRate);
