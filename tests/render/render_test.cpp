@@ -23,6 +23,7 @@
 
 #if CUBEPRESS_HAVE_EGL
 #include "platform/backends/egl/OffscreenRenderer.h"
+#include "platform/backends/gl/GlRenderer.h"
 #endif
 
 namespace {
@@ -49,11 +50,13 @@ std::string Describe(Rgb c) {
 
 class OffscreenRender : public ::testing::Test {
  protected:
+  virtual int Samples() const { return engine::OffscreenRenderer::kSamples; }
+
   void SetUp() override {
     std::string error;
     auto assets = app::MakeRenderAssets(kHeight, &error);
     ASSERT_NE(assets, nullptr) << error;
-    renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, std::move(assets), &error);
+    renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, std::move(assets), &error, Samples());
     if (!renderer_) GTEST_SKIP() << "no EGL offscreen rendering on this machine: " << error;
 
     app::RunnerOptions options;
@@ -224,6 +227,54 @@ TEST_F(OffscreenRender, DrawsOnlyWhatItsAssetsGive) {
   const Rgb background = ToRgb(camera().backgroundColor);
   const engine::Vector3 rightFace = Object("Plain")->transform().TransformPoint({0.49f, 0, 0});
   EXPECT_LE(Distance(At(rightFace), background), 1) << Describe(At(rightFace));
+}
+
+// As a window on a software renderer draws: one sample a pixel, the edges smoothed in a pass.
+class OffscreenRenderOneSample : public OffscreenRender {
+ protected:
+  int Samples() const override { return 1; }
+
+  // Pixels of a shade between the background and one of the plain box's tones, well apart from
+  // both: the outline's pixels that the box only partly covers (and the rim's and the sprites'
+  // shades that happen to lie there).
+  int OutlineShades() {
+    const engine::Material& m = *Object("Plain")->GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    const Rgb background = ToRgb(camera().backgroundColor);
+    int n = 0;
+    for (const char* tone : {"_RightColor", "_TopColor", "_FrontColor"}) {
+      const Rgb c = ToRgb(m.GetColor(tone));
+      const int span = Distance(background, c);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const Rgb p = Pixel(x, y);
+          const int fromBackground = Distance(p, background), fromTone = Distance(p, c);
+          // On the straight way from one to the other, and at least a fifth of it from each end.
+          n += fromBackground + fromTone <= span + 6 && fromBackground * 5 >= span && fromTone * 5 >= span;
+        }
+    }
+    return n;
+  }
+};
+
+TEST_F(OffscreenRenderOneSample, KeepsTheFlatTonesAndSmoothsTheEdges) {
+  ASSERT_EQ(renderer_->samples(), 1);
+  ASSERT_TRUE(renderer_->renderer().smoothEdges());
+  // Away from the edges nothing changes: the background and the box's three tones.
+  const Rgb background = ToRgb(camera().backgroundColor);
+  EXPECT_LE(Distance(Pixel(0, 0), background), 1) << Describe(Pixel(0, 0));
+  const engine::GameObject& box = *Object("Plain");
+  const engine::Material& m = *box.GetComponent<engine::MeshRenderer>()->sharedMaterial();
+  EXPECT_LE(Distance(At(box.transform().TransformPoint({0.49f, 0, 0})), ToRgb(m.GetColor("_RightColor"))), 3);
+  EXPECT_LE(Distance(At(box.transform().TransformPoint({0, 0.49f, 0})), ToRgb(m.GetColor("_TopColor"))), 3);
+  EXPECT_LE(Distance(At(box.transform().TransformPoint({0, 0, -0.49f})), ToRgb(m.GetColor("_FrontColor"))), 3);
+
+  const int smoothed = OutlineShades();
+  renderer_->renderer().SetSmoothEdges(false);
+  Render();
+  const int hard = OutlineShades();
+  // Not every pixel of the outline is smoothed (where a rounded edge's last facet still faces the
+  // camera it stays hard), but many are.
+  EXPECT_GT(smoothed, hard + hard / 10) << "outline shades smoothed " << smoothed << ", unsmoothed " << hard;
 }
 
 #else

@@ -16,8 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr int kWantedSamples = 4;
-
 bool HasWord(const char* list, const char* word) {
   if (!list) return false;
   const std::size_t n = std::strlen(word);
@@ -84,7 +82,7 @@ struct OffscreenRenderer::Context {
 };
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int height, std::unique_ptr<RenderAssets> assets,
-                                                             std::string* error) {
+                                                             std::string* error, int wantedSamples) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<OffscreenRenderer> {
     if (error) *error = message;
     return nullptr;
@@ -148,7 +146,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->resolveRb);
 
   // The frame drawn into: multisampled when it can be, else the resolved one with a depth buffer.
-  int samples = std::min(kWantedSamples, static_cast<int>(maxSamples));
+  int samples = std::min(wantedSamples, static_cast<int>(maxSamples));
   auto makeDrawTarget = [&](int s) {
     glGenRenderbuffers(1, &c->depthRb);
     glBindRenderbuffer(GL_RENDERBUFFER, c->depthRb);
@@ -184,6 +182,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
   r->renderer_ = std::make_unique<GlRenderer>(std::move(assets));
   std::string initError;
   if (!r->renderer_->Init(&initError)) return fail(initError);
+  if (samples == 1) r->renderer_->SetSmoothEdges(true);
   r->context_ = std::move(c);
   return r;
 }
@@ -195,7 +194,7 @@ OffscreenRenderer::~OffscreenRenderer() {
   context_.reset();
 }
 
-bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>* rgba, std::string* error) {
+void OffscreenRenderer::DrawIntoResolved(Engine& engine) {
   Context& c = *context_;
   c.MakeCurrent();
   while (glGetError() != GL_NO_ERROR) {
@@ -207,6 +206,11 @@ bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>* rgba, 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.resolveFbo);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+}
+
+bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>* rgba, std::string* error) {
+  Context& c = *context_;
+  DrawIntoResolved(engine);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, c.resolveFbo);
   std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width_) * height_ * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -222,6 +226,17 @@ bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>* rgba, 
     std::memcpy(&(*rgba)[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height_ - 1 - y) * row],
                 row);
   for (std::size_t i = 3; i < rgba->size(); i += 4) (*rgba)[i] = 255;
+  return true;
+}
+
+bool OffscreenRenderer::Draw(Engine& engine, std::string* error) {
+  DrawIntoResolved(engine);
+  glFinish();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    if (error) *error = "OpenGL error " + std::to_string(e) + " while rendering offscreen";
+    return false;
+  }
   return true;
 }
 

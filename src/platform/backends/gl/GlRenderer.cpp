@@ -61,6 +61,7 @@ uniform vec3 uRightAxis;
 uniform vec3 uTopAxis;
 uniform vec3 uFrontAxis;
 uniform float uRimStrength;
+uniform int uSmoothEdges;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
@@ -71,7 +72,15 @@ void main() {
     w /= max(w.x + w.y + w.z, 1e-4);
     vec3 c = uRightColor * w.x + uTopColor * w.y + uFrontColor * w.z;
     float rim = smoothstep(0.05, 1.0, vRim) * uRimStrength;
-    oColor = vec4(mix(c, uRimColor, rim), 1.0);
+    // Without multisampling the outline is smoothed here: a box's rounded edge turns away from
+    // the (orthographic) camera, which looks along +z, so how far the surface still faces it,
+    // over how fast that changes from pixel to pixel, is how much of the pixel it covers.
+    float cover = 1.0;
+    if (uSmoothEdges != 0) {
+      float facing = -n.z;
+      cover = clamp(facing / max(fwidth(facing), 1e-4), 0.0, 1.0);
+    }
+    oColor = vec4(mix(c, uRimColor, rim) * cover, cover);
   } else if (uKind == 1) {
     oColor = vec4(uColor.rgb * uColor.a, uColor.a);
   } else {
@@ -173,11 +182,12 @@ struct GlRenderer::Impl {
   GLuint program = 0;
   GLint uModelView = -1, uProjection = -1, uNormalMatrix = -1, uKind = -1, uColor = -1, uFrontColor = -1,
         uTopColor = -1, uRightColor = -1, uRimColor = -1, uRightAxis = -1, uTopAxis = -1, uFrontAxis = -1,
-        uRimStrength = -1, uTexture = -1;
+        uRimStrength = -1, uSmoothEdges = -1, uTexture = -1;
   std::map<std::string, GpuMesh> meshes;
   std::map<std::string, GpuTexture> textures;
   std::set<std::string> reported;
   GlOverlay overlay;  // after the assets, which it reads
+  bool smoothEdges = false;
   GlFrameStats stats;
   bool anisotropy = false;
 
@@ -247,7 +257,7 @@ struct GlRenderer::Impl {
       ReportOnce("no sprite \"" + name + "\"");
       return 0;
     }
-    gpu.id = UploadTexture(*image, anisotropy);
+    gpu.id = UploadTexture(*image, anisotropy && !smoothEdges);
     return gpu.id;
   }
 
@@ -341,6 +351,12 @@ void GlRenderer::Impl::Draw(const DrawItem& item, const Matrix4& view) {
     ++stats.meshes;
 }
 
+bool IsSoftwareRenderer(std::string_view name) {
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
+
 GlRenderer::GlRenderer(std::unique_ptr<RenderAssets> assets) : impl_(std::make_unique<Impl>(std::move(assets))) {}
 
 GlRenderer::~GlRenderer() = default;
@@ -367,6 +383,7 @@ bool GlRenderer::Init(std::string* error) {
   d.uTopAxis = uniform("uTopAxis");
   d.uFrontAxis = uniform("uFrontAxis");
   d.uRimStrength = uniform("uRimStrength");
+  d.uSmoothEdges = uniform("uSmoothEdges");
   d.uTexture = uniform("uTexture");
   d.anisotropy =
       GlHasExtension("GL_EXT_texture_filter_anisotropic") || GlHasExtension("GL_ARB_texture_filter_anisotropic");
@@ -379,6 +396,18 @@ void GlRenderer::Clear(int width, int height, float r, float g, float b) {
   glClearColor(r, g, b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+
+void GlRenderer::SetSmoothEdges(bool on) {
+  Impl& d = *impl_;
+  if (d.smoothEdges == on) return;
+  d.smoothEdges = on;
+  // Anisotropic filtering costs a software renderer more than the rest of the frame (the floor
+  // shadow is a wide quad seen at a slant); the sprites are uploaded again without it.
+  for (auto& [name, t] : d.textures) glDeleteTextures(1, &t.id);
+  d.textures.clear();
+}
+
+bool GlRenderer::smoothEdges() const { return impl_->smoothEdges; }
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
   Impl& d = *impl_;
@@ -417,18 +446,29 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glUniform3f(d.uTopAxis, kTopAxis.x, kTopAxis.y, kTopAxis.z);
     glUniform3f(d.uFrontAxis, kFrontAxis.x, kFrontAxis.y, kFrontAxis.z);
     glUniform1f(d.uRimStrength, kRimStrength);
+    glUniform1i(d.uSmoothEdges, d.smoothEdges ? 1 : 0);
     glUniform1i(d.uTexture, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    // Opaque things first, in any order, writing depth.
+    // Opaque things first, writing depth: in any order, or, with smoothed outlines, back to
+    // front and blended, so that an outline's pixel mixes with what lies behind it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    std::vector<const DrawItem*> opaque;
     for (const DrawItem& item : items)
-      if (!item.transparent) d.Draw(item, view);
+      if (!item.transparent) opaque.push_back(&item);
+    if (d.smoothEdges) {
+      std::stable_sort(opaque.begin(), opaque.end(),
+                       [](const DrawItem* a, const DrawItem* b) { return a->viewDepth > b->viewDepth; });
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    for (const DrawItem* item : opaque) d.Draw(*item, view);
 
     // Transparent things back to front, then by sorting order; tested against depth, not writing it.
     std::vector<const DrawItem*> transparent;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,6 +20,10 @@ struct GlFrameStats {
   int sprites = 0;
   int widgets = 0;
 };
+
+// Whether GL_RENDERER names a renderer that draws on the CPU (Mesa's llvmpipe and softpipe,
+// SwiftShader), where multisampling a full-size frame costs more than the frame has.
+bool IsSoftwareRenderer(std::string_view glRendererName);
 
 class GlRenderer {
  public:
@@ -39,6 +44,12 @@ class GlRenderer {
 
   // Fills the bound framebuffer with one colour (a window's first picture while the game loads).
   void Clear(int width, int height, float r, float g, float b);
+
+  // For a framebuffer without multisampling (a software renderer): the boxes' outlines are
+  // smoothed in their own shader, and sprites go without anisotropic filtering, which such a
+  // renderer cannot afford.
+  void SetSmoothEdges(bool on);
+  bool smoothEdges() const;
 
   const GlFrameStats& lastFrame() const;
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/sdl/PointerMapping.h"
 #include "platform/backends/sdl/PointerTracker.h"
 #include "platform/render/Image.h"
@@ -98,8 +99,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   const int width = options.width > 0 ? options.width : 1280;
   const int height = options.height > 0 ? options.height : 720;
   std::string lastError;
-  // Multisampled first; drivers that refuse it get a plain context. Fullscreen first when asked;
-  // a fullscreen window that fails becomes a plain window.
+  // Multisampled first; drivers that refuse it get a plain context, and so do renderers that draw
+  // on the CPU, which cannot afford four samples a pixel (the renderer smooths edges in a pass
+  // there). The window stays hidden until that is settled, so a reopened one never flashes.
+  // Fullscreen first when asked; a fullscreen window that fails becomes a plain window.
   const std::vector<bool> modes = options.fullscreen ? std::vector<bool>{true, false} : std::vector<bool>{false};
   for (bool fullscreen : modes) {
     for (int samples : {4, 0}) {
@@ -111,7 +114,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
       SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-      Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+      Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
       if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
       SDL_Window* window =
           SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -125,6 +128,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         SDL_DestroyWindow(window);
         continue;
       }
+      const GLubyte* name = glGetString(GL_RENDERER);
+      if (samples > 0 && name && IsSoftwareRenderer(reinterpret_cast<const char*>(name))) {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        continue;
+      }
       w->impl_->window = window;
       w->impl_->context = context;
       w->fullscreen_ = fullscreen;
@@ -134,6 +143,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     if (w->impl_->window) break;
   }
   if (!w->impl_->window) return fail(OpenError::NoContext, "no OpenGL 3.3 window: " + lastError);
+  SDL_ShowWindow(w->impl_->window);
   SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
   if (options.vsync) SDL_GL_SetSwapInterval(1);
   if (const GLubyte* name = glGetString(GL_RENDERER)) w->rendererName_ = reinterpret_cast<const char*>(name);

@@ -1,5 +1,5 @@
-// The game's window: SDL2 with an OpenGL 3.3 core context (multisampled where the driver allows,
-// vsync on), high-DPI aware, resizable, with fullscreen on F11 and Alt+Enter. Its events go to a
+// The game's window: SDL2 with an OpenGL 3.3 core context (multisampled where the driver allows
+// and draws on a GPU, vsync on), high-DPI aware, resizable, with fullscreen on F11 and Alt+Enter. Its events go to a
 // PointerTracker in drawable pixels. No SDL type leaks from this header.
 #pragma once
 
@@ -65,6 +65,7 @@ class SdlWindow {
   int drawableHeight() const { return drawableHeight_; }
   // The height of the display the window is on, in pixels (for the sprite detail).
   int displayPixelHeight() const;
+  // Samples a pixel of the window's framebuffer; 0 when it is not multisampled.
   int samples() const { return samples_; }
   const std::string& rendererName() const { return rendererName_; }
 
