@@ -1,9 +1,12 @@
 #include "app/PlayLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/AudioSetup.h"
 #include "app/SynthesisWorker.h"
@@ -56,6 +59,10 @@ void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize) {
   // the game's own state goes on frame by frame.
   e.renderHook = [&] { drew = window.Draw(e) || drew; };
 
+  // CUBEPRESS_START_LOG=1: one line once the first frame of a level is on screen, stamped with
+  // the monotonic clock, so that bench/start_time.py can time the start from outside.
+  const char* startLog = std::getenv("CUBEPRESS_START_LOG");
+  bool startLogged = !(startLog && *startLog && std::string(startLog) != "0");
   FrameClock clock(window.Now());
   float step = 1.0f / kDefaultFrameRate;
   while (true) {
@@ -68,6 +75,12 @@ void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize) {
     if (synthesis) ReceiveReadySounds(e, *synthesis);
     e.Frame(step);
     if (drew) window.Swap();
+    if (drew && !startLogged && e.activeSceneBuildIndex() > 0) {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      std::fprintf(stderr, "cubepress: first level frame at %lld ns\n",
+                   static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      startLogged = true;
+    }
     // Not before the first drawn frame: synthesis would slow the start it is kept out of.
     if (synthesize && drew && !synthesis) synthesis = std::make_unique<SynthesisWorker>();
     // Vsync paces a drawn frame already; this caps the rest at the target frame rate.

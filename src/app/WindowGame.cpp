@@ -159,6 +159,8 @@ int RunWindowGame(const std::vector<std::string>& args) {
       return 1;
     }
     // Loading the level takes a moment: meanwhile the window shows the game's blue.
+    // No multisampling (a software renderer): the renderer smooths the outlines itself.
+    renderer.SetSmoothEdges(window->samples() == 0);
     renderer.Clear(window->drawableWidth(), window->drawableHeight(), 0x30 / 255.0f, 0x4C / 255.0f, 0x78 / 255.0f);
     window->Swap();
     code = a.demo ? RunDemo(*window, renderer) : PlayGame(*window, renderer);
