@@ -246,6 +246,9 @@ TEST_F(ArtTest, UnknownOrMalformedNamesGiveNothing) {
                            "jigsaw_03_1",
                            "button_arrow_3",
                            "button_arrow_0",
+                           "portal_world_0",
+                           "portal_world_4",
+                           "portal_world_01",
                            "icon_menu ",
                            "../shape_circle",
                            "Assets/Materials/boxo.mat"}) {

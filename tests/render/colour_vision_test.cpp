@@ -20,8 +20,11 @@
 #include "content/art/ArtSprites.h"
 #include "platform/render/RenderAssets.h"
 #include "input/Guzik.h"
+#include "mechanics/portal/Guzik_Portal.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -138,6 +141,10 @@ void ExpectApart(const std::string& what, const Patch& p, const Patch& q, float 
   ::testing::Test::RecordProperty(what, seen.str());
 }
 
+// Three portals on like faces, their discs in the three worlds' colours.
+const std::string kPortalMarks = std::string(CUBEPRESS_TEST_DIR) + "/render/portal_marks.json";
+const char* const kPortals[] = {"Into One", "Into Two", "Into Three"};
+
 #if CUBEPRESS_HAVE_EGL
 
 constexpr int kWidth = 1280;
@@ -216,6 +223,18 @@ class ColourVision : public ::testing::Test {
 
 const std::string kDistinctions = std::string(CUBEPRESS_TEST_DIR) + "/render/distinctions.json";
 
+// The share of two like cut-outs' pixels whose greys differ at a glance: what tells two looks
+// apart once their colours are gone.
+float GreyPixelsApart(const Patch& p, const Patch& q) {
+  const std::size_t n = std::min(p.pixels.size(), q.pixels.size());
+  int apart = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Lab a = ToLab(Simulate(Vision::Grey, p.pixels[i])), b = ToLab(Simulate(Vision::Grey, q.pixels[i]));
+    apart += std::abs(a.L - b.L) >= kMinMeanDeltaE;
+  }
+  return n ? static_cast<float>(apart) / static_cast<float>(n) : 0.0f;
+}
+
 TEST_F(ColourVision, PressedButtonsStandApartFromReleasedOnes) {
   Open(kDistinctions);
   if (!renderer_) return;
@@ -240,6 +259,34 @@ TEST_F(ColourVision, BoxColoursAndWorldsStandApart) {
   ExpectApart("the portal discs of worlds 1 and 2", disc("World 1"), disc("World 2"));
   ExpectApart("the portal discs of worlds 2 and 3", disc("World 2"), disc("World 3"));
   ExpectApart("the portal discs of worlds 1 and 3", disc("World 1"), disc("World 3"));
+}
+
+// The discs of the three worlds painted all in one colour, each world's colour in turn, still
+// differ: the marks on them carry the world without the colour. Bare discs differ by nothing.
+TEST_F(ColourVision, PortalDiscsDifferByTheirMarksAlone) {
+  Open(kPortalMarks);
+  if (!renderer_) return;
+  auto& library = runner_->engine().service<engine::MaterialLibrary>();
+  std::vector<std::shared_ptr<engine::Material>> discs;
+  std::vector<engine::Color> colours;
+  for (int w = 1; w <= art::kPortalWorlds; ++w) {
+    discs.push_back(library.Load("Guzik_Teleport_" + std::to_string(w)));
+    ASSERT_NE(discs.back(), nullptr);
+    colours.push_back(discs.back()->color());
+  }
+  for (std::size_t one = 0; one < colours.size(); ++one) {
+    for (auto& disc : discs) disc->SetColor(colours[one]);
+    Render();
+    std::vector<Patch> seen;
+    for (const char* portal : kPortals)
+      seen.push_back(Cut(Object(std::string(portal) + "/World Mark").transform().position(), 0.2f));
+    for (std::size_t a = 0; a < seen.size(); ++a) {
+      for (std::size_t b = a + 1; b < seen.size(); ++b) {
+        EXPECT_GE(GreyPixelsApart(seen[a], seen[b]), 0.1f)
+            << kPortals[a] << " and " << kPortals[b] << " on discs all in the colour of world " << one + 1;
+      }
+    }
+  }
 }
 
 TEST_F(ColourVision, AClosedLineStandsApartFromAnOpenOne) {
@@ -287,6 +334,49 @@ constexpr float kMinShapeDifference = 0.1f;
 Rgb Linear(engine::Color c) {
   auto lin = [](float v) { return ToLinear(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f))); };
   return {lin(c.r), lin(c.g), lin(c.b)};
+}
+
+// Each world's portal mark has an outline of its own.
+TEST(ColourVisionArt, ThePortalMarksOfTheWorldsDifferInForm) {
+  constexpr int kSize = 64;
+  for (int a = 1; a <= art::kPortalWorlds; ++a) {
+    for (int b = a + 1; b <= art::kPortalWorlds; ++b) {
+      EXPECT_GE(ShapeDifference(art::PaintPortalMark(kSize, a), art::PaintPortalMark(kSize, b)), 0.5f)
+          << "worlds " << a << " and " << b;
+    }
+  }
+}
+
+// A disc's mark is its material's world: set by the level's override, kept when ColorSwitch gives
+// the disc the other world of its pair, and hidden on a disc in no world's colour.
+TEST(ColourVisionArt, APortalsMarkFollowsItsDisc) {
+  app::RunnerOptions options;
+  options.levelFile = kPortalMarks;
+  app::HeadlessRunner runner(options);
+  std::string error;
+  ASSERT_TRUE(runner.Start(&error)) << error;
+  runner.Frames(2);
+  auto mark = [&](const std::string& portal) {
+    engine::GameObject* o = runner.FindObject(portal + "/World Mark");
+    EXPECT_NE(o, nullptr) << portal;
+    engine::SpriteRenderer* s = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+    return s && s->enabled ? s->sprite : std::string("hidden");
+  };
+  EXPECT_EQ(mark("Into One"), "portal_world_1");
+  EXPECT_EQ(mark("Into Two"), "portal_world_2");
+  EXPECT_EQ(mark("Into Three"), "portal_world_3");
+
+  Guzik_Portal* intoOne = runner.FindObject("Into One")->GetComponent<Guzik_Portal>();
+  intoOne->ColorSwitch();  // the pair's first world: 1
+  intoOne->ColorSwitch();  // then its second: 2
+  runner.Frames(1);
+  EXPECT_EQ(mark("Into One"), "portal_world_2");
+
+  engine::GameObject* disc = runner.FindObject("Into Three/Outside");
+  disc->GetComponent<engine::Renderer>()->SetSharedMaterial(
+      runner.engine().service<engine::MaterialLibrary>().Load("Materials/Portal"));
+  runner.Frames(1);
+  EXPECT_EQ(mark("Into Three"), "hidden");
 }
 
 // The two arrow circles differ in form, as every viewer sees form: solid against outlined.

@@ -132,6 +132,9 @@ std::unique_ptr<engine::Image> ArtLibrary::Paint(const std::string& name) {
     return make(PaintJigsawHalf(n, *type, *half));
   }
 
+  if (auto w = NumberAfter(name, "portal_world_"); w && *w >= 1 && *w <= kPortalWorlds)
+    return make(PaintPortalMark(n, *w));
+
   for (const auto& [prefix, kind] : arrows) {
     std::optional<int> circle = NumberAfter(name, prefix);
     if (circle && (*circle == 1 || *circle == 2)) return make(PaintArrow(n, *circle, kind.doubled, kind.start));
@@ -183,6 +186,7 @@ std::vector<std::string> ArtLibrary::CommonSpriteNames() {
        {"button_arrow_", "button_arrow_double_", "button_arrow_start_", "button_arrow_double_start_"}) {
     for (int c = 1; c <= 2; ++c) names.push_back(prefix + std::to_string(c));
   }
+  for (int w = 1; w <= art::kPortalWorlds; ++w) names.push_back("portal_world_" + std::to_string(w));
   return names;
 }
 

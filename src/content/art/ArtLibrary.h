@@ -18,9 +18,10 @@
 //   line_half, line_glow                     a line half's stroke and its soft glow, along the height
 //   line_terminator                          the ring around a terminator's button
 //   inner_cube_opener                        the opener's mark: a cube rising out of an open box
+//   portal_world_<w>                         w = 1..3 pips on the disc of a portal into world w
 // <n> is written the plain way: optional '-', no leading zeros, no '+' ("order_bar_07" is unknown).
 // Every sprite is square, `SpriteSize()` pixels. All but the jigsaw halves are white, shape in
-// alpha, to be tinted; the jigsaw halves carry their colours.
+// alpha, to be tinted; the jigsaw halves and the portal marks carry their colours.
 //
 // Mesh names: "boxRound 1" (the box), "Guzik Cube" (the button body, its X axis out of the face),
 // "trr" (the corner button's wedge), "cube" (sharp edges), "quad" (for sprites), "Cylinder",

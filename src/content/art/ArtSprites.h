@@ -1,6 +1,6 @@
 // The sprite painters of the procedural art. Each returns a square picture of `size` pixels.
 // Symbols, marks, digits, icons and glows are white with their shape in alpha, so the renderer
-// tints them with the sprite's colour; jigsaw halves carry their own colours.
+// tints them with the sprite's colour; jigsaw halves and portal marks carry their own colours.
 #pragma once
 
 #include <optional>
@@ -22,6 +22,8 @@ enum class Icon { Menu, SoundOn, SoundOff, MusicOn, MusicOff, Next, Previous, Re
 inline constexpr int kMaxCountedMarks = 12;
 // Jigsaw types that have their own notch and colour; the rules mark types 0 to 15.
 inline constexpr int kJigsawTypes = 16;
+// The worlds of a portal level.
+inline constexpr int kPortalWorlds = 3;
 
 Image PaintShapeSymbol(int size, ShapeSymbol shape);
 // The plate under a button: a rounded square, or the right triangle of the corner button (right
@@ -51,6 +53,10 @@ Image PaintJigsawHalf(int size, int type, int half);
 float JigsawPairOffset();
 
 Image PaintIcon(int size, Icon icon);
+
+// The mark on a portal's disc for the world (1..kPortalWorlds) it leads to: that many light pips
+// in dark rings, in their own colours, filling the picture as the mark fills the disc.
+Image PaintPortalMark(int size, int world);
 
 // A round arrow going clockwise about a dot, as the part turns seen looking down onto the
 // rotator: one arrow for a quarter turn, two for a half turn.

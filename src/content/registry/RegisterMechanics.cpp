@@ -6,6 +6,7 @@
 #include "mechanics/innercube/InnerCube.h"
 #include "mechanics/mover/MoverButton.h"
 #include "mechanics/portal/Guzik_Portal.h"
+#include "mechanics/portal/PortalWorldMark.h"
 #include "mechanics/rotator/Beam.h"
 #include "mechanics/rotator/RotationTester.h"
 #include "mechanics/rotator/RotationTesterSide.h"
@@ -75,6 +76,7 @@ void RegisterMechanicsComponents(ComponentRegistry& registry) {
       .Field("portalType", &Guzik_Portal::portalType)
       .Field("cam1", &Guzik_Portal::cam1)
       .Field("cam2", &Guzik_Portal::cam2);
+  registry.Register<PortalWorldMark>("PortalWorldMark");
 }
 
 }  // namespace content
