@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
 #include "content/ContentLoader.h"
@@ -26,20 +25,11 @@ namespace fs = std::filesystem;
 constexpr float kFrame = HeadlessRunner::kFrame;
 constexpr float kSettleLimitSeconds = 30.0f;
 
-bool ReadText(const fs::path& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return true;
-}
-
 }  // namespace
 
 std::vector<DemoLevel> DemoLevels(const std::string& buildFile, std::string* error) {
   std::string text;
-  if (!ReadText(buildFile, &text)) {
+  if (!ReadTextFile(buildFile, &text)) {
     if (error) *error = buildFile + ": cannot read the build list";
     return {};
   }
@@ -186,7 +176,7 @@ int RunDemo(engine::SdlWindow& window, engine::GlRenderer& renderer) {
   }
   for (const DemoLevel& level : levels) {
     std::string source;
-    if (!ReadText(level.solution, &source)) {
+    if (!ReadTextFile(level.solution, &source)) {
       std::fprintf(stderr, "cubepress: demo: %s: cannot read the solution\n", level.solution.c_str());
       continue;
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/AudioSetup.h"
+#include "app/CommandLine.h"
 #include "app/ConnectionLinesDump.h"
 #include "app/GameProbe.h"
 #include "app/InnerCubesDump.h"
@@ -57,15 +58,6 @@ std::string DefaultBuildFile() {
   return (fs::path(CUBEPRESS_SOURCE_DIR) / "levels" / "build.json").string();
 }
 
-bool ReadFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return true;
-}
-
 std::string PathOf(engine::GameObject& o) {
   std::string path = o.name();
   for (engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
@@ -82,11 +74,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size()) return false;
-      *out = args[++i];
-      return true;
-    };
+    auto value = [&](std::string* out) { return TakeValue(args, &i, out); };
     std::string v;
     if (a == "--headless") continue;
     if (a == "--build") {
@@ -106,11 +94,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     } else if (a == "--assets") {
       if (!value(&o.assetRoot)) return fail("--assets needs a folder");
     } else if (a == "--seed") {
-      char* end = nullptr;
-      if (!value(&v)) return fail("--seed needs a number");
-      unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || v[0] == '-') return fail("--seed needs a non-negative integer, got \"" + v + "\"");
-      o.seed = s;
+      if (!TakeSeed(args, &i, &o.seed, &v)) return fail(v);
     } else if (a == "--screen") {
       int w = 0, h = 0;
       char extra = 0;
@@ -469,7 +453,7 @@ int HeadlessRunner::Run() {
   std::vector<ScriptStep> steps;
   if (!options_.scriptFile.empty()) {
     std::string source, error;
-    if (!ReadFile(options_.scriptFile, &source)) {
+    if (!ReadTextFile(options_.scriptFile, &source)) {
       std::fprintf(stderr, "cubepress: %s: cannot read the script\n", options_.scriptFile.c_str());
       return kExitBadInput;
     }

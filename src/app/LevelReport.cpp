@@ -15,6 +15,7 @@
 #define CUBEPRESS_REPORT_FORKS 1
 #endif
 
+#include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScreenFit.h"
 #include "app/Script.h"
@@ -97,15 +98,6 @@ std::vector<std::string> Features(engine::Engine& e) {
   add(CountAll<TumblingCube>(e) > 0, "tumbling");
   add(CountAll<Guzik_Portal>(e) > 0, "portals");
   return out;
-}
-
-bool ReadText(const fs::path& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return true;
 }
 
 // The same taps for a level wherever it stands in a build, renumbered or not ("07-x" and "12-x"
@@ -235,7 +227,7 @@ bool LevelReport::Measure(const std::string& levelFile, LevelFigures* out, std::
 
   // The solution beside the level gives the number of taps random play may spend.
   const fs::path solution = fs::path(levelFile).replace_extension(".solution");
-  if (std::string text; ReadText(solution, &text)) {
+  if (std::string text; ReadTextFile(solution.string(), &text)) {
     std::string why;
     std::optional<int> taps = SolutionTaps(text, solution.string(), &why);
     if (!taps) {
@@ -496,11 +488,7 @@ std::optional<ReportOptions> ParseReportOptions(const std::vector<std::string>& 
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size()) return false;
-      *out = args[++i];
-      return true;
-    };
+    auto value = [&](std::string* out) { return TakeValue(args, &i, out); };
     std::string v;
     if (a == "--headless" || a == "--report") continue;
     if (a == "--build") {
@@ -526,11 +514,7 @@ std::optional<ReportOptions> ParseReportOptions(const std::vector<std::string>& 
         return fail("--runs needs a whole number from 0 to " + std::to_string(kMaxRuns) + ", got \"" + v + "\"");
       o.runs = static_cast<int>(n);
     } else if (a == "--seed") {
-      char* end = nullptr;
-      if (!value(&v)) return fail("--seed needs a number");
-      unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || v[0] == '-') return fail("--seed needs a non-negative integer, got \"" + v + "\"");
-      o.seed = s;
+      if (!TakeSeed(args, &i, &o.seed, &v)) return fail(v);
     } else {
       return fail("unknown option \"" + a + "\" with --report (see --help)");
     }
