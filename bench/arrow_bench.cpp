@@ -131,7 +131,7 @@ void AddNodes(engine::Scene& s, engine::Transform& box) {
           node.SetLayer("EdgeDetectorNode");
           node.transform().SetLocalPosition(out * 0.58f);
           node.transform().SetLocalRotation(engine::Quaternion::LookRotation(along, out * (1 / std::sqrt(2.0f))));
-          node.AddComponent<engine::BoxCollider>().size = {0.1f, 0.1f, 0.4f};
+          node.AddComponent<engine::BoxCollider>().SetSize({0.1f, 0.1f, 0.4f});
           node.AddComponent<EdgeDetectorNode>();
         }
 }
@@ -154,8 +154,8 @@ void AddArrow(engine::Scene& s, engine::Transform& box, Vector3 face, Vector3 di
   point.SetTag("EdgeDetectorRaycastPoint");
   point.transform().SetLocalPosition({0.3f, 0, 0});
   auto& c = point.AddComponent<engine::BoxCollider>();
-  c.center = {0.6f, 0, 0};
-  c.size = {1.8f, 0.4f, 0.4f};
+  c.SetCenter({0.6f, 0, 0});
+  c.SetSize({1.8f, 0.4f, 0.4f});
   point.AddComponent<EdgeDetectorRaycastPoint>();
 }
 

@@ -423,7 +423,7 @@ TEST_F(LoaderTest, EdgeNodesGoOnEveryBoxUnderTheFlagOnce) {
       ASSERT_EQ(node.components().size(), 2u);
       auto* collider = dynamic_cast<engine::BoxCollider*>(node.components()[0].get());
       ASSERT_NE(collider, nullptr);
-      EXPECT_EQ(collider->size, Vector3(content::kEdgeNodeThickness, content::kEdgeNodeThickness, content::kEdgeNodeLength));
+      EXPECT_EQ(collider->size(), Vector3(content::kEdgeNodeThickness, content::kEdgeNodeThickness, content::kEdgeNodeLength));
       EXPECT_NE(dynamic_cast<TestEdgeNode*>(node.components()[1].get()), nullptr);
       // Off the middle of an edge: two box axes at 0.5 + offset, the one along the edge at 0;
       // its own +Z runs along that edge and its +Y points out between the two faces.
@@ -480,7 +480,7 @@ TEST_F(LoaderTest, EdgeNodesMeetOnlyTheNodesOfBoxesBesideThem) {
     bool expectTaken = has(beside1) || has(beside2);
     const auto* collider = o->GetComponent<engine::BoxCollider>();
     bool found = false;
-    for (engine::BoxCollider* c : e->physics().OverlapBox(t.position(), collider->size, t.rotation(), nodesOnly))
+    for (engine::BoxCollider* c : e->physics().OverlapBox(t.position(), collider->size(), t.rotation(), nodesOnly))
       if (&c->gameObject() != o && c->gameObject().CompareTag("EdgeDetectorNode")) found = true;
     EXPECT_EQ(found, expectTaken) << t.parent()->gameObject().name() << " at " << box[0] << "," << box[1] << ","
                                   << box[2] << ": " << o->name();
@@ -711,7 +711,7 @@ TEST_F(LoaderTest, ShippedBuildLoadsAndBuildsItsLevel) {
   ASSERT_NE(box, nullptr);
   auto* collider = box->GetComponent<engine::BoxCollider>();
   ASSERT_NE(collider, nullptr);
-  EXPECT_EQ(collider->size, Vector3::One());
+  EXPECT_EQ(collider->size(), Vector3::One());
   auto* mesh = box->GetComponent<engine::MeshRenderer>();
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->mesh, "boxRound 1");

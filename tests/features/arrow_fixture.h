@@ -86,7 +86,7 @@ inline void AddNode(engine::Scene& s, engine::Transform& parent, const NodeAt& a
   node.SetLayer("EdgeDetectorNode");
   node.transform().SetLocalPosition(at.position);
   node.transform().SetLocalRotation(at.rotation);
-  node.AddComponent<engine::BoxCollider>().size = at.size;
+  node.AddComponent<engine::BoxCollider>().SetSize(at.size);
   node.AddComponent<EdgeDetectorNode>();
 }
 
@@ -128,8 +128,8 @@ inline engine::GameObject& AddArrow(engine::Scene& s, engine::Transform& box, co
   point.SetTag("EdgeDetectorRaycastPoint");
   point.transform().SetLocalPosition({0.3f, 0, 0});
   auto& c = point.AddComponent<engine::BoxCollider>();
-  c.center = {0.6f, 0, 0};
-  c.size = {1.8f, 0.4f, 0.4f};
+  c.SetCenter({0.6f, 0, 0});
+  c.SetSize({1.8f, 0.4f, 0.4f});
   point.AddComponent<EdgeDetectorRaycastPoint>();
   return button;
 }

@@ -34,7 +34,7 @@ TEST_P(EdgeNodeFree, OnlyAnotherEdgeNodeTakesIt) {
                                      o.SetTag(tag);
                                      o.SetLayer(layer);
                                      o.transform().SetPosition(at);
-                                     o.AddComponent<engine::BoxCollider>().size = Vector3{1, 1, 1} * 0.1f;
+                                     o.AddComponent<engine::BoxCollider>().SetSize(Vector3{1, 1, 1} * 0.1f);
                                      if (node) o.AddComponent<EdgeDetectorNode>();
                                    };
                                    add({}, "EdgeDetectorNode", "EdgeDetectorNode", true);

@@ -135,9 +135,9 @@ TEST_F(Overlap, ProbeFindsItselfAndItsNeighbourOnAGridEdge) {
   probe("Free", {-0.5f, 0.5f, 0});
   const LayerMask edges = LayerMask::Of({"EdgeDetectorNode"});
   const BoxCollider& ca = ColliderOf(a);
-  EXPECT_EQ(Names(physics().OverlapBox(a.transform().position(), ca.size, a.transform().rotation(), edges)),
+  EXPECT_EQ(Names(physics().OverlapBox(a.transform().position(), ca.size(), a.transform().rotation(), edges)),
             (Strings{"A", "B"}));
-  EXPECT_EQ(Names(physics().OverlapBox({-0.5f, 0.5f, 0}, ca.size, Quaternion::Identity(), edges)), (Strings{"Free"}));
+  EXPECT_EQ(Names(physics().OverlapBox({-0.5f, 0.5f, 0}, ca.size(), Quaternion::Identity(), edges)), (Strings{"Free"}));
 }
 
 TEST_F(Overlap, DegenerateQueriesFindNothing) {
@@ -151,8 +151,8 @@ TEST_F(Overlap, DegenerateQueriesFindNothing) {
 }
 
 TEST_F(Overlap, WorldBoxThroughADeepHierarchyMatchesTheTransform) {
-  // The query path composes the placement in one walk; it must agree with the transform's own
-  // answers, also past the depth it composes directly.
+  // The box the queries keep must agree with the transform's own answers, and a change 40 levels
+  // up must reach it.
   engine::Transform* parent = nullptr;
   GameObject* last = nullptr;
   for (int i = 0; i < 40; ++i) {

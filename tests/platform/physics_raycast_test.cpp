@@ -158,7 +158,7 @@ TEST_F(Raycast, RotatedScaledAndOffsetBoxes) {
       {"centre offset in local space follows the rotation",
        [](PhysicsScene& s) {
          GameObject& b = s.Box("B", {0, 0, 5}, Vector3::One(), Quaternion::Euler(0, 180, 0));
-         b.GetComponent<BoxCollider>()->center = {0, 0, -1};
+         b.GetComponent<BoxCollider>()->SetCenter({0, 0, -1});
        },
        {0, 0, 0}, 5.5f},
       {"a long thin box just ahead, the origin outside its bounding sphere",
@@ -197,8 +197,8 @@ TEST_F(Raycast, MovingAnyNodeAboveAColliderMovesItsBox) {
       {"top scaled", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform().SetLocalScale({1, 1, 2}); }, 9},
       {"box scaled", [](GameObject&, GameObject&, GameObject& b, GameObject&) { b.transform().SetLocalScale({1, 1, 3}); }, 3.5f},
       {"re-parented", [](GameObject&, GameObject&, GameObject& b, GameObject& o) { b.transform().SetParent(&o.transform(), false); }, 14.5f},
-      {"centre changed", [](GameObject&, GameObject&, GameObject& b, GameObject&) { b.GetComponent<BoxCollider>()->center = {0, 0, -1}; }, 3.5f},
-      {"size changed", [](GameObject&, GameObject&, GameObject& b, GameObject&) { b.GetComponent<BoxCollider>()->size = {1, 1, 5}; }, 2.5f},
+      {"centre changed", [](GameObject&, GameObject&, GameObject& b, GameObject&) { b.GetComponent<BoxCollider>()->SetCenter({0, 0, -1}); }, 3.5f},
+      {"size changed", [](GameObject&, GameObject&, GameObject& b, GameObject&) { b.GetComponent<BoxCollider>()->SetSize({1, 1, 5}); }, 2.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,8 +43,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("enabled", &Camera::enabled)
       .Field("depth", &Camera::depth);
   registry.Register<BoxCollider>("BoxCollider")
-      .Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size)
+      .Setter<engine::Vector3>("center", [](BoxCollider& c, const engine::Vector3& v) { c.SetCenter(v); })
+      .Setter<engine::Vector3>("size", [](BoxCollider& c, const engine::Vector3& v) { c.SetSize(v); })
       .Field("isTrigger", &BoxCollider::isTrigger)
       .Field("enabled", &BoxCollider::enabled);
   registry.Register<MeshRenderer>("MeshRenderer")

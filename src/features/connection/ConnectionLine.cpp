@@ -52,7 +52,7 @@ void ConnectionLine::Start() {
   if (!isTerminator) return;
   guzikTouchBlock.reset();
   engine::Transform& t = transform();
-  Vector3 halfExtents = collider ? collider->size : Vector3::Zero();
+  Vector3 halfExtents = collider ? collider->size() : Vector3::Zero();
   for (engine::BoxCollider* hit : engine().physics().OverlapBox(t.position(), halfExtents, t.rotation())) {
     engine::GameObject& other = hit->gameObject();
     if (!other.CompareTag(LayersAndTags::Tag::GUZIK) || &other == &gameObject()) continue;

@@ -30,7 +30,7 @@ void ConnectionLineNode::CheckIsConnected() {
   if (!isVisible) return;
   connectedNode.reset();
   // Half-extents of the collider's full size: the search box is twice the end's collider.
-  engine::Vector3 halfExtents = collider ? collider->size : engine::Vector3::Zero();
+  engine::Vector3 halfExtents = collider ? collider->size() : engine::Vector3::Zero();
   engine::Transform& t = transform();
   for (engine::BoxCollider* hit : engine().physics().OverlapBox(t.position(), halfExtents, t.rotation(), connectionNodeLayer)) {
     engine::GameObject& other = hit->gameObject();

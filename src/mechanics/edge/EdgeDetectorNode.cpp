@@ -20,7 +20,7 @@ void EdgeDetectorNode::CheckIsFree() {
     return;
   }
   // The collider's size taken as half-extents: the query box is twice the node.
-  for (engine::BoxCollider* other : engine().physics().OverlapBox(transform().position(), collider->size,
+  for (engine::BoxCollider* other : engine().physics().OverlapBox(transform().position(), collider->size(),
                                                                    transform().rotation(), edgeLayer)) {
     const engine::GameObject& o = other->gameObject();
     if (&o != &gameObject() && o.CompareTag(LayersAndTags::Tag::EDGE_DETECTOR_NODE)) {

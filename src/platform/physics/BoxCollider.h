@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/physics/BoxTree.h"
 #include "platform/physics/OrientedBox.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace engine {
 
@@ -21,26 +22,29 @@ struct BoxColliderDef {
   bool enabled = true;
 };
 
-class BoxCollider : public Component {
+class BoxCollider : public Component, private PlacementWatcher {
  public:
   BoxCollider() = default;
   explicit BoxCollider(const BoxColliderDef& def)
-      : center(def.center), size(def.size), enabled(def.enabled), isTrigger(def.isTrigger) {}
+      : enabled(def.enabled), isTrigger(def.isTrigger), center_(def.center), size_(def.size) {}
   ~BoxCollider() override;
 
-  Vector3 center;
-  Vector3 size = Vector3::One();
   // A disabled collider is out of every query and leaves every trigger it was in.
   bool enabled = true;
   // A trigger reports enter and leave; rays and overlap queries still see it like any other.
   bool isTrigger = false;
 
+  // Local space; setting either moves the world box.
+  Vector3 center() const { return center_; }
+  Vector3 size() const { return size_; }
+  void SetCenter(Vector3 c);
+  void SetSize(Vector3 s);
+
   // The box in world space: the object's world position, rotation and world scale applied to
   // centre and size (world scale per axis, as the transform reports it).
   OrientedBox WorldBox() const;
   // As WorldBox, for queries: false (box untouched) when the object is not active in the
-  // hierarchy. Reuses the last box while neither the collider nor any node above it has changed
-  // (main thread only).
+  // hierarchy. The box is kept until the collider or a node above it changes (main thread only).
   bool TryWorldBox(OrientedBox& out) const;
 
   // In the order colliders were attached, across the whole run; fixes the order of equal hits.
@@ -50,19 +54,23 @@ class BoxCollider : public Component {
 
  private:
   friend class Physics;
-  // One node of the path to the root, with the local values the cached box was made from.
-  struct PlacementLink {
-    const Transform* node;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-  };
+  void PlacementChanged() override { MarkMoved(); }
+  // Queues the collider for a fresh world box before the next query.
+  void MarkMoved();
+  // The kept world box, made anew when it is stale.
+  const OrientedBox& CachedBox() const;
 
   Physics* physics_ = nullptr;  // set while registered
   uint64_t creationIndex_ = 0;
-  mutable std::vector<PlacementLink> cachedPath_;  // the collider's own node first; empty: no cache
-  mutable Vector3 cachedCenter_, cachedSize_;
-  mutable OrientedBox cachedBox_;
+  Vector3 center_;
+  Vector3 size_ = Vector3::One();
+  // Kept by Physics: the world box, whether it is stale, the collider's slot and tree leaf.
+  mutable OrientedBox box_;
+  mutable bool stale_ = true;
+  bool queued_ = false;
+  int slot_ = -1;
+  int leaf_ = -1;
+  Aabb placed_;  // the box the leaf was placed with, grown
 };
 
 }  // namespace engine

@@ -13,6 +13,31 @@ namespace {
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Widens the tree's limits: a box entered at the limit is still visited whatever the rounding.
+constexpr float kTreeSlack = 1e-4f;
+
+// The order of RaycastAll: by distance, then by creation.
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return a.collider->creationIndex() < b.collider->creationIndex();
+}
+
+bool EarlierCreated(const BoxCollider* a, const BoxCollider* b) { return a->creationIndex() < b->creationIndex(); }
+
+// The axis-aligned box around an oriented one, a little larger, so that rounding here never
+// leaves out what the exact tests would find.
+Aabb Bounds(const OrientedBox& box) {
+  Aabb out;
+  for (int k = 0; k < 3; ++k) {
+    float extent = std::fabs(box.axes[0][k]) * box.halfExtents.x + std::fabs(box.axes[1][k]) * box.halfExtents.y +
+                   std::fabs(box.axes[2][k]) * box.halfExtents.z;
+    float pad = 1e-4f + 1e-5f * (std::fabs(box.center[k]) + extent);
+    out.min[k] = box.center[k] - extent - pad;
+    out.max[k] = box.center[k] + extent + pad;
+  }
+  return out;
+}
+
 // Tells every component of `self`'s object that `other` entered or left. Components added by a
 // call-back wait for the next event; if a call-back frees either object (only possible outside a
 // frame, where Destroy is immediate) the rest are skipped.
@@ -35,22 +60,93 @@ void Notify(const Handle<BoxCollider>& self, const Handle<BoxCollider>& other, b
 
 Physics::~Physics() {
   // The engine frees every object first; should a collider outlive us, it must not call back.
-  for (BoxCollider* c : colliders_) c->physics_ = nullptr;
+  for (const Registered& r : colliders_)
+    if (r.collider) r.collider->physics_ = nullptr;
 }
 
 void Physics::Register(BoxCollider& collider) {
   assert(!collider.physics_ && "a collider registers once, when it is attached");
   collider.physics_ = this;
   collider.creationIndex_ = ++lastCreationIndex_;
-  colliders_.push_back(&collider);  // creation indices only grow, so the list stays sorted
+  colliders_.push_back({collider.creationIndex_, &collider});  // indices only grow: the list stays sorted
+  if (freeSlots_.empty()) {
+    collider.slot_ = static_cast<int>(slots_.size());
+    slots_.push_back(&collider);
+  } else {
+    collider.slot_ = freeSlots_.back();
+    freeSlots_.pop_back();
+    slots_[static_cast<size_t>(collider.slot_)] = &collider;
+  }
+  // Placed in the tree at the next query, where the loader has set it up.
+  collider.queued_ = false;
+  Moved(collider);
 }
 
 void Physics::Unregister(BoxCollider& collider) {
   auto it = std::lower_bound(colliders_.begin(), colliders_.end(), collider.creationIndex_,
-                             [](const BoxCollider* c, uint64_t index) { return c->creationIndex_ < index; });
-  if (it != colliders_.end() && *it == &collider) colliders_.erase(it);
+                             [](const Registered& r, uint64_t index) { return r.index < index; });
+  if (it != colliders_.end() && it->collider == &collider) {
+    it->collider = nullptr;
+    ++holes_;
+  }
+  if (holes_ > 64 && holes_ * 2 > colliders_.size()) {
+    std::erase_if(colliders_, [](const Registered& r) { return r.collider == nullptr; });
+    holes_ = 0;
+  }
+  if (collider.leaf_ >= 0) tree_.Remove(collider.leaf_);
+  collider.leaf_ = -1;
+  std::erase(unbounded_, &collider);
+  slots_[static_cast<size_t>(collider.slot_)] = nullptr;
+  freeSlots_.push_back(collider.slot_);
+  collider.slot_ = -1;
+  collider.queued_ = false;
   std::erase_if(pairs_, [&](const TriggerPair& p) { return p.trigger == &collider || p.other == &collider; });
   collider.physics_ = nullptr;
+}
+
+void Physics::Moved(BoxCollider& collider) {
+  collider.stale_ = true;
+  if (collider.queued_) return;
+  collider.queued_ = true;
+  moved_.push_back(collider.slot_);
+}
+
+void Physics::Sync() const {
+  // A leaf keeps its place in the tree while its box stays inside the one it was placed with,
+  // grown by this much: the float of an assembly only refits, a turn re-inserts.
+  constexpr float kPlaceMargin = 0.5f;
+  for (int slot : moved_) {
+    BoxCollider* c = slots_[static_cast<size_t>(slot)];
+    if (!c || !c->queued_) continue;
+    c->queued_ = false;
+    Aabb bounds = Bounds(c->CachedBox());
+    bool wasUnbounded = c->leaf_ < 0 && std::find(unbounded_.begin(), unbounded_.end(), c) != unbounded_.end();
+    if (!bounds.IsFinite()) {
+      if (c->leaf_ >= 0) tree_.Remove(c->leaf_);
+      c->leaf_ = -1;
+      if (!wasUnbounded) unbounded_.push_back(c);
+      continue;
+    }
+    if (wasUnbounded) std::erase(unbounded_, c);
+    if (c->leaf_ >= 0 && c->placed_.Contains(bounds)) {
+      tree_.SetBox(c->leaf_, bounds);
+      continue;
+    }
+    if (c->leaf_ >= 0) tree_.Remove(c->leaf_);
+    c->placed_ = bounds.Grown(kPlaceMargin);
+    c->leaf_ = tree_.Insert(bounds, slot);
+  }
+  moved_.clear();
+}
+
+bool Physics::Hit(BoxCollider& c, Vector3 origin, Vector3 dir, float maxDistance, const LayerMask& mask,
+                  RaycastHit& hit) {
+  if (!c.enabled || !mask.Includes(c.gameObject().layer())) return false;
+  if (!c.gameObject().activeInHierarchy()) return false;
+  float t;
+  if (!c.CachedBox().RayEntry(origin, dir, maxDistance, t)) return false;
+  hit = {&c.gameObject(), &c, t, origin + dir * t};
+  return true;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
@@ -60,18 +156,43 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
   Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || mask.IsEmpty()) return hits;
 
-  for (BoxCollider* c : colliders_) {
-    if (!c->enabled || !mask.Includes(c->gameObject().layer())) continue;
-    OrientedBox box;
-    if (!c->TryWorldBox(box)) continue;
-    float t;
-    if (!box.RayEntry(origin, dir, maxDistance, t)) continue;
-    hits.push_back({&c->gameObject(), c, t, origin + dir * t});
-  }
-  // Collected in creation order; a stable sort keeps it among equal distances.
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  Sync();
+  RaycastHit hit;
+  auto visit = [&](int slot) {
+    if (Hit(*slots_[static_cast<size_t>(slot)], origin, dir, maxDistance, mask, hit)) hits.push_back(hit);
+    return maxDistance;
+  };
+  tree_.CastRay(TreeRay(origin, dir), maxDistance, kTreeSlack, visit);
+  for (BoxCollider* c : unbounded_)
+    if (Hit(*c, origin, dir, maxDistance, mask, hit)) hits.push_back(hit);
+  std::sort(hits.begin(), hits.end(), Nearer);
   return hits;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& result, float maxDistance,
+                      const LayerMask& mask, const HitFilter& accept) const {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0) return false;
+  Vector3 dir = direction.Normalized();
+  if (dir == Vector3::Zero() || mask.IsEmpty()) return false;
+
+  Sync();
+  bool found = false;
+  RaycastHit hit;
+  auto consider = [&](BoxCollider& c) {
+    if (!Hit(c, origin, dir, maxDistance, mask, hit)) return;
+    if (found && !Nearer(hit, result)) return;
+    if (accept && !accept(hit)) return;
+    result = hit;
+    found = true;
+  };
+  auto visit = [&](int slot) {
+    consider(*slots_[static_cast<size_t>(slot)]);
+    // Nothing entered beyond the best hit can come before it.
+    return found ? result.distance : maxDistance;
+  };
+  tree_.CastRay(TreeRay(origin, dir), maxDistance, kTreeSlack, visit);
+  for (BoxCollider* c : unbounded_) consider(*c);
+  return found;
 }
 
 std::vector<BoxCollider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
@@ -82,41 +203,47 @@ std::vector<BoxCollider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtent
   if (!IsFinite(center) || !IsFinite(halfExtents) || !finiteRotation || mask.IsEmpty()) return found;
   OrientedBox query = OrientedBox::FromPlacement(center, orientation, halfExtents);
 
-  for (BoxCollider* c : colliders_) {
-    if (!c->enabled || !mask.Includes(c->gameObject().layer())) continue;
-    OrientedBox box;
-    if (!c->TryWorldBox(box)) continue;
-    if (query.Overlaps(box, kTouchSlack)) found.push_back(c);
-  }
+  Sync();
+  auto consider = [&](BoxCollider& c) {
+    if (!c.enabled || !mask.Includes(c.gameObject().layer()) || !c.gameObject().activeInHierarchy()) return;
+    if (query.Overlaps(c.CachedBox(), kTouchSlack)) found.push_back(&c);
+  };
+  tree_.Query(Bounds(query).Grown(kTouchSlack), [&](int slot) { consider(*slots_[static_cast<size_t>(slot)]); });
+  for (BoxCollider* c : unbounded_) consider(*c);
+  std::sort(found.begin(), found.end(), EarlierCreated);
   return found;
 }
 
 void Physics::UpdateTriggers() {
-  bool anyTrigger = std::any_of(colliders_.begin(), colliders_.end(),
-                                [](const BoxCollider* c) { return c->isTrigger && c->enabled; });
+  bool anyTrigger = std::any_of(colliders_.begin(), colliders_.end(), [](const Registered& r) {
+    return r.collider && r.collider->isTrigger && r.collider->enabled;
+  });
   if (!anyTrigger && pairs_.empty()) return;
+  Sync();
 
-  // World boxes of every live collider, once per frame.
-  live_.clear();
-  for (BoxCollider* c : colliders_) {
-    if (!c->enabled) continue;
-    OrientedBox box;
-    if (c->TryWorldBox(box)) live_.push_back({c, box, box.BoundingRadius()});
-  }
-
-  // Overlapping pairs now. Walking triggers and then others in creation order yields them sorted.
-  // Two colliders of one object never pair. Every layer meets every other.
+  // Overlapping pairs now. Walking triggers in creation order, each with the others it meets in
+  // creation order, yields them sorted. Two colliders of one object never pair. Every layer meets
+  // every other.
   std::vector<TriggerPair> now;
-  for (const LiveCollider& t : live_) {
-    if (!t.collider->isTrigger) continue;
-    for (const LiveCollider& o : live_) {
-      if (&o == &t || &o.collider->gameObject() == &t.collider->gameObject()) continue;
+  std::vector<BoxCollider*> near;
+  for (const Registered& r : colliders_) {
+    BoxCollider* t = r.collider;
+    if (!t || !t->isTrigger || !t->enabled || !t->gameObject().activeInHierarchy()) continue;
+    const OrientedBox& tBox = t->CachedBox();
+    float tRadius = tBox.BoundingRadius();
+    near.clear();
+    tree_.Query(Bounds(tBox), [&](int slot) { near.push_back(slots_[static_cast<size_t>(slot)]); });
+    near.insert(near.end(), unbounded_.begin(), unbounded_.end());
+    std::sort(near.begin(), near.end(), EarlierCreated);
+    for (BoxCollider* o : near) {
+      if (o == t || &o->gameObject() == &t->gameObject()) continue;
+      if (!o->enabled || !o->gameObject().activeInHierarchy()) continue;
       // A pair of triggers is found once, from the earlier one.
-      if (o.collider->isTrigger && o.collider->creationIndex_ < t.collider->creationIndex_) continue;
-      float reach = t.radius + o.radius;  // spheres first, radii computed once per frame
-      if (!((t.box.center - o.box.center).SqrLength() <= reach * reach)) continue;
-      if (t.box.OverlapsNear(o.box, -kTouchSlack))
-        now.push_back({t.collider, o.collider, t.collider->creationIndex_, o.collider->creationIndex_});
+      if (o->isTrigger && o->creationIndex_ < t->creationIndex_) continue;
+      const OrientedBox& oBox = o->CachedBox();
+      float reach = tRadius + oBox.BoundingRadius();  // spheres first
+      if (!((tBox.center - oBox.center).SqrLength() <= reach * reach)) continue;
+      if (tBox.OverlapsNear(oBox, -kTouchSlack)) now.push_back({t, o, t->creationIndex_, o->creationIndex_});
     }
   }
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxTree.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -37,6 +39,13 @@ class Physics {
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                                      const LayerMask& mask = LayerMask::All()) const;
 
+  // The first hit of RaycastAll's order (by distance, then creation) that `accept` takes (any
+  // hit when it is empty); false when there is none. `accept` must only look: it is asked about
+  // the candidates in no fixed order, and not about every hit.
+  using HitFilter = std::function<bool(const RaycastHit&)>;
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+               const LayerMask& mask = LayerMask::All(), const HitFilter& accept = {}) const;
+
   // Every collider on the mask's layers that touches or lies inside the box (centre and
   // half-extents in world units, turned by orientation), triggers included. The pointers are
   // valid until the end of the frame. Order: collider creation order.
@@ -59,7 +68,7 @@ class Physics {
   // End of the frame, for each object about to disappear (both sides of its triggers still alive).
   void OnObjectDestroyed(GameObject& object);
 
-  size_t colliderCount() const { return colliders_.size(); }
+  size_t colliderCount() const { return colliders_.size() - holes_; }
 
  private:
   friend class BoxCollider;
@@ -82,22 +91,35 @@ class Physics {
     Handle<BoxCollider> trigger;
     Handle<BoxCollider> other;
   };
-  struct LiveCollider {
-    BoxCollider* collider;
-    OrientedBox box;
-    float radius;
-  };
-
   void Register(BoxCollider& collider);
   // Drops the collider and its trigger pairs without reporting: its object is being freed.
   void Unregister(BoxCollider& collider);
+  // Queued by a collider whose world box went stale.
+  void Moved(BoxCollider& collider);
+  // Brings the tree up to date with every collider that moved since the last query.
+  void Sync() const;
+  // The exact test of one candidate: enabled, on the mask, active, and entered by the ray.
+  static bool Hit(BoxCollider& c, Vector3 origin, Vector3 dir, float maxDistance, const LayerMask& mask,
+                  RaycastHit& hit);
   static std::vector<PairEvent> Handles(const std::vector<TriggerPair>& pairs);
   static void Report(const PairEvent& event, bool enter);
 
   [[maybe_unused]] Engine& engine_;
-  std::vector<BoxCollider*> colliders_;  // by creation index
-  std::vector<TriggerPair> pairs_;       // sorted
-  std::vector<LiveCollider> live_;       // scratch of UpdateTriggers
+  // By creation index; an unregistered collider leaves a hole (none) until the next compaction.
+  struct Registered {
+    uint64_t index;
+    BoxCollider* collider;
+  };
+  std::vector<Registered> colliders_;
+  size_t holes_ = 0;
+  // Colliders by slot (a tree leaf's item); free slots are reused.
+  std::vector<BoxCollider*> slots_;
+  std::vector<int> freeSlots_;
+  // The broad phase over the colliders whose boxes are finite; the others are tried one by one.
+  mutable BoxTree tree_;
+  mutable std::vector<int> moved_;  // slots; a freed or re-used slot is checked when read
+  mutable std::vector<BoxCollider*> unbounded_;
+  std::vector<TriggerPair> pairs_;  // sorted
   uint64_t lastCreationIndex_ = 0;
 };
 

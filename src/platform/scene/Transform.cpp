@@ -68,9 +68,15 @@ Transform::Stretch Transform::TurnedStretch(const Stretch& parent, Quaternion lo
 }
 
 void Transform::Changed() {
+  // A stale node has only stale descendants, and its watchers were told when it went stale.
   if (stale_) return;
   stale_ = true;
+  for (PlacementWatcher* w : watchers_) w->PlacementChanged();
   for (Transform* c : children_) c->Changed();
+}
+
+void Transform::RemoveWatcher(PlacementWatcher& watcher) {
+  watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &watcher), watchers_.end());
 }
 
 void Transform::Refresh() const {

@@ -10,6 +10,15 @@ namespace engine {
 
 class GameObject;
 
+// Told when a node's world placement goes stale: the node, or a node above it, changed.
+class PlacementWatcher {
+ public:
+  virtual void PlacementChanged() = 0;
+
+ protected:
+  ~PlacementWatcher() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -71,6 +80,11 @@ class Transform {
   Transform* root();
   bool IsChildOf(const Transform& other) const;
 
+  // The watcher hears of every change of this node's world placement until removed; it must be
+  // removed before it goes away.
+  void AddWatcher(PlacementWatcher& watcher) { watchers_.push_back(&watcher); }
+  void RemoveWatcher(PlacementWatcher& watcher);
+
  private:
   // The world placement's linear part with the world rotation taken off, row by column:
   // a scale on the diagonal, and shear off it once a parent scaled unevenly holds a child
@@ -101,6 +115,7 @@ class Transform {
   mutable Quaternion worldRotation_;
   mutable Stretch worldStretch_;
   mutable bool sheared_ = false;
+  std::vector<PlacementWatcher*> watchers_;
 };
 
 }  // namespace engine
