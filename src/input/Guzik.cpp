@@ -20,6 +20,7 @@
 #include "mechanics/innercube/InnerCube.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -43,23 +44,50 @@ constexpr const char* kCornerBaseSprite = "button_base_triangle";
 constexpr float kFaceOffset = 0.2f;
 constexpr float kUnderBoxReach = 1.5f;
 constexpr float kUnderBoxTolerance = 0.1f;
+// No hit counts as nearer than this.
+constexpr float kUnderBoxNone = 2;
+// The distance of the nearest box centre when the sight line meets no box.
+constexpr float kNoBox = 1000;
 
 int Compare(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// The box the button sits on: the nearest "Box" hit of a short ray from just outside the face
-// back into it, whose hit point is at the button's position.
+// A hit of the ray from just outside the face back into it that may be the box under the button:
+// a "Box" whose entry point is at the button's position.
+bool UnderButton(const engine::RaycastHit& hit, Vector3 position) {
+  return hit.object->CompareTag(LayersAndTags::Tag::BOX) && hit.distance < kUnderBoxNone &&
+         !(Vector3::Distance(hit.point, position) > kUnderBoxTolerance);
+}
+
+// The box the button sits on: the nearest hit of that ray that is under the button. A button
+// sits on its parent box (the level format puts it there, and so does placing it in the editor),
+// so the parent is tried first with the same ray; the ray through the scene is the fallback.
 engine::GameObject* FindBoxUnder(const engine::Transform& t) {
   Vector3 right = t.right();
   Vector3 origin = t.position() + right + kFaceOffset * right.Normalized();
-  float best = 2;
-  engine::GameObject* box = nullptr;
-  for (const engine::RaycastHit& hit : engine::Engine::Current().physics().RaycastAll(origin, -right, kUnderBoxReach)) {
-    if (!hit.object->CompareTag(LayersAndTags::Tag::BOX) || !(hit.distance < best)) continue;
-    if (Vector3::Distance(hit.point, t.position()) > kUnderBoxTolerance) continue;
-    best = hit.distance;
-    box = hit.object;
+  Vector3 into = (-right).Normalized();
+  Vector3 position = t.position();
+  if (engine::Transform* parent = t.parent()) {
+    engine::GameObject& box = parent->gameObject();
+    if (box.CompareTag(LayersAndTags::Tag::BOX) && box.activeInHierarchy()) {
+      bool found = false;
+      engine::RaycastHit best;
+      for (engine::BoxCollider* c : box.GetComponents<engine::BoxCollider>()) {
+        float distance;
+        if (!c->enabled || !c->WorldBox().RayEntry(origin, into, kUnderBoxReach, distance)) continue;
+        engine::RaycastHit hit{&box, c, distance, origin + into * distance};
+        if (UnderButton(hit, position) && (!found || distance < best.distance)) {
+          best = hit;
+          found = true;
+        }
+      }
+      if (found) return &box;
+    }
   }
-  return box;
+  engine::RaycastHit hit;
+  auto under = [&](const engine::RaycastHit& h) { return UnderButton(h, position); };
+  if (engine::Engine::Current().physics().Raycast(origin, -right, hit, kUnderBoxReach, engine::LayerMask::All(), under))
+    return hit.object;
+  return nullptr;
 }
 
 }  // namespace
@@ -155,13 +183,13 @@ bool Guzik::IsVisible() {
   Vector3 camPos = cam->transform().position();
   Vector3 front = t.position() + kFaceOffset * t.right();
   float d = Vector3::Distance(camPos, front);
-  float nearestBox = 1000;
-  for (const engine::RaycastHit& hit : engine().physics().RaycastAll(camPos, front - camPos, kRayLength)) {
-    if (!hit.object->CompareTag(LayersAndTags::Tag::BOX)) continue;
-    float m = Vector3::Distance(camPos, hit.object->transform().position());
-    if (m < nearestBox) nearestBox = m;
-  }
-  isVisible = d < nearestBox;
+  // Hidden when the centre of a box the sight line passes through is no farther than the point.
+  auto hides = [&](const engine::RaycastHit& hit) {
+    return hit.object->CompareTag(LayersAndTags::Tag::BOX) && Vector3::Distance(camPos, hit.object->transform().position()) <= d;
+  };
+  engine::RaycastHit hit;
+  isVisible = d < kNoBox &&
+              !engine().physics().Raycast(camPos, front - camPos, hit, kRayLength, engine::LayerMask::All(), hides);
   return isVisible;
 }
 

@@ -1,5 +1,6 @@
 #include "input/TouchManager.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -61,37 +62,38 @@ void TouchManager::Pick() {
   }
   engine::Vector2 pointer = e.input().pointerPosition;
   engine::Ray ray = cam->ScreenPointToRay(pointer);
-  std::vector<engine::RaycastHit> hits = e.physics().RaycastAll(ray.origin, ray.direction);
+  engine::Physics& physics = e.physics();
 
-  // The nearest box surface on the ray.
+  // The nearest box surface on the ray, and the nearest direct touchable (the first among
+  // equals); the touchable counts only when no box surface is nearer than it.
+  engine::RaycastHit hit;
+  auto isBox = [](const engine::RaycastHit& h) { return h.object->CompareTag(Tag::BOX); };
   float boxDistance = kFar;
-  for (const engine::RaycastHit& hit : hits)
-    if (hit.object->CompareTag(Tag::BOX) && hit.distance < boxDistance) boxDistance = hit.distance;
-
-  // The hit order is not relied on: the nearest touchable wins (the first among equals), and
-  // among detectors the one whose touchable is nearest the pointer on screen.
-  float bestDistance = kFar;
+  if (physics.Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, engine::LayerMask::All(), isBox))
+    boxDistance = std::min(boxDistance, hit.distance);
+  auto isDirect = [](const engine::RaycastHit& h) { return IsDirectTouchable(*h.object) && h.distance < kFar; };
   ITouchable* chosen = nullptr;
+  if (physics.Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, engine::LayerMask::All(), isDirect) &&
+      boxDistance >= hit.distance)
+    chosen = hit.object->GetComponent<ITouchable>();
+
+  // Among the detectors not behind the nearest box surface, the one whose touchable is nearest
+  // the pointer on screen (the first in hit order among equals).
   float bestScreenDistance = kFar;
   TouchDetector* chosenDetector = nullptr;
-  for (const engine::RaycastHit& hit : hits) {
-    engine::GameObject& o = *hit.object;
-    if (IsDirectTouchable(o) && hit.distance < bestDistance) {
-      bestDistance = hit.distance;
-      if (boxDistance >= hit.distance) chosen = o.GetComponent<ITouchable>();
-    }
-    if (o.CompareTag(Tag::TOUCH_DETECTOR)) {
-      TouchDetector* detector = o.GetComponent<TouchDetector>();
+  if (!chosen)
+    for (const engine::RaycastHit& h : physics.RaycastAll(ray.origin, ray.direction)) {
+      if (!h.object->CompareTag(Tag::TOUCH_DETECTOR) || !(boxDistance >= h.distance)) continue;
+      TouchDetector* detector = h.object->GetComponent<TouchDetector>();
       ITouchable* served = detector ? detector->GetGuzik() : nullptr;
       if (!served) continue;
       engine::Vector3 p = cam->WorldToScreenPoint(served->GetTransform().position());
       float screenDistance = engine::Vector2::Distance({p.x, p.y}, pointer);
-      if (screenDistance < bestScreenDistance && boxDistance >= hit.distance) {
+      if (screenDistance < bestScreenDistance) {
         chosenDetector = detector;
         bestScreenDistance = screenDistance;
       }
     }
-  }
 
   if (chosen) {
     report.Handing(*chosen);
@@ -112,12 +114,13 @@ void TouchManager::Pick() {
   ITouchable& served = *chosenDetector->GetGuzik();
   engine::Vector3 centre = served.GetTransform().position();
   float d = engine::Vector3::Distance(camPos, centre);
-  for (const engine::RaycastHit& hit : e.physics().RaycastAll(centre, camPos - centre, kOcclusionRayLength)) {
-    if (hit.object->CompareTag(Tag::TOUCH_DETECTOR)) continue;
-    if (engine::Vector3::Distance(camPos, hit.object->transform().position()) < d) {
-      report.Dropped(PickReport::kOccluded, &served.GetTransform().gameObject(), hit.object);
-      return;
-    }
+  auto inFront = [&](const engine::RaycastHit& h) {
+    return !h.object->CompareTag(Tag::TOUCH_DETECTOR) &&
+           engine::Vector3::Distance(camPos, h.object->transform().position()) < d;
+  };
+  if (physics.Raycast(centre, camPos - centre, hit, kOcclusionRayLength, engine::LayerMask::All(), inFront)) {
+    report.Dropped(PickReport::kOccluded, &served.GetTransform().gameObject(), hit.object);
+    return;
   }
   report.Handing(served);
   LevelHistory& history = e.service<LevelHistory>();
