@@ -201,15 +201,22 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  std::vector<Handle<Component>> list;
-  for (Scene* s : LoadedScenes())
-    for (GameObject* o : s->ObjectsInHierarchyOrder())
-      if (o->activeInHierarchy())
+  if (frameStepsStale_ || frameStepsVersion_ != hierarchyVersion_) {
+    frameSteps_.clear();
+    for (Scene* s : LoadedScenes())
+      for (GameObject* o : s->HierarchyOrder())
         for (auto& c : o->components_)
-          if (c->started_) list.push_back(HandleOf(c.get()));
-  for (auto& h : list) {
-    Component* c = h.get();
-    if (c && c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyed()) c->Update();
+          if (c->hasFrameStep_) frameSteps_.push_back(c.get());
+    frameStepsVersion_ = hierarchyVersion_;
+    frameStepsStale_ = false;
+  }
+  // Who runs is decided before the first step runs, as the hierarchy stands now.
+  running_.clear();
+  for (Component* c : frameSteps_)
+    if (c->started_ && c->gameObject().activeInHierarchy()) running_.push_back(c);
+  for (size_t i = 0; i < running_.size(); ++i) {
+    Component* c = running_[i];
+    if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyed()) c->Update();
   }
 }
 
@@ -224,7 +231,9 @@ void Engine::EndOfFrameSteps() {
   // each after its own OnDestroy, so nothing is freed without it.
   std::vector<GameObject*> doomed;
   std::unordered_set<const GameObject*> notified;
-  for (;;) {
+  // Only Destroy marks objects (a scene load frees its own), and it queues them: with an empty
+  // queue there is nothing to look for.
+  while (!destroyQueue_.empty()) {
     std::vector<GameObject*> fresh;
     for (Scene* s : LoadedScenes())
       for (GameObject* o : s->ObjectsInHierarchyOrder())

@@ -118,7 +118,7 @@ class Engine {
   template <class T>
   T* FindObjectOfType() {
     for (Scene* s : LoadedScenes())
-      for (GameObject* o : s->ObjectsInHierarchyOrder())
+      for (GameObject* o : s->HierarchyOrder())
         if (o->activeInHierarchy() && !o->IsDestroyed())
           if (T* c = o->GetComponent<T>()) return c;
     return nullptr;
@@ -127,7 +127,7 @@ class Engine {
   std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
     for (Scene* s : LoadedScenes())
-      for (GameObject* o : s->ObjectsInHierarchyOrder())
+      for (GameObject* o : s->HierarchyOrder())
         if (o->activeInHierarchy() && !o->IsDestroyed())
           for (T* c : o->GetComponents<T>()) out.push_back(c);
     return out;
@@ -165,6 +165,13 @@ class Engine {
   void EndBatch(Transform* subtreeRoot, Scene* wholeScene);
 
   uint64_t NextObjectId() { return ++lastObjectId_; }
+
+  // Counts changes of any loaded scene's hierarchy (objects made, destroyed, re-parented, moved
+  // between scenes), so that what is derived from the order is made again only after one.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
+  // A component with a per-frame step was attached.
+  void FrameStepsChanged() { frameStepsStale_ = true; }
 
  private:
   friend class GameObject;
@@ -209,6 +216,13 @@ class Engine {
   bool inFrame_ = false;
   std::vector<std::function<void()>> afterFrame_;
   uint64_t lastObjectId_ = 0;
+  uint64_t hierarchyVersion_ = 0;
+  // Components that override Update, in hierarchy order, as of frameStepsVersion_; and the ones
+  // that run in this frame (raw pointers: nothing is freed inside a frame's per-frame steps).
+  std::vector<Component*> frameSteps_;
+  uint64_t frameStepsVersion_ = UINT64_MAX;
+  bool frameStepsStale_ = true;
+  std::vector<Component*> running_;
 };
 
 }  // namespace engine

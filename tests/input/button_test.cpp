@@ -210,6 +210,37 @@ TEST_F(ButtonTest, TheBoxUnderTheButtonTellsItsColour) {
   EXPECT_FALSE(g.IsBlack());
 }
 
+TEST_F(ButtonTest, AButtonNotOnItsParentBoxFindsTheBoxUnderItByRay) {
+  // The parent is only the first guess: when it is not a box, or not the box under the button,
+  // the ray into the face decides, as it always did.
+  struct Case {
+    const char* name;
+    bool underParentOfHidden;  // else under a plain node
+  };
+  const Case cases[] = {{"parent is no box", false}, {"parent is another box", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Guzik& g = Button("Right");
+    engine::GameObject& box = g.transform().parent()->gameObject();
+    BoxScript* colour = box.GetComponent<BoxScript>();
+    if (!colour) colour = &box.AddComponent<BoxScript>();
+    colour->isBlack = true;
+    engine::GameObject& elsewhere = Button("Hidden").transform().parent()->gameObject();
+    BoxScript* otherColour = elsewhere.GetComponent<BoxScript>();
+    if (!otherColour) otherColour = &elsewhere.AddComponent<BoxScript>();
+    otherColour->isBlack = false;
+    engine::Transform* newParent = c.underParentOfHidden ? &elsewhere.transform()
+                                                         : &e().activeScene().CreateObject("Holder").transform();
+    g.transform().SetParent(newParent);
+    g.DetectAndSetBlackBox();
+    EXPECT_TRUE(g.IsBlack()) << "the box it sits on is black";
+    colour->isBlack = false;
+    g.DetectAndSetBlackBox();
+    EXPECT_FALSE(g.IsBlack());
+    g.transform().SetParent(&box.transform());
+  }
+}
+
 // --- Touch block ---
 
 TEST_F(ButtonTest, AButtonWithATouchBlockStartsBlockedWithItsDetectorOff) {

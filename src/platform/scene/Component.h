@@ -53,6 +53,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool hasFrameStep_ = false;  // the class overrides Update
 };
 
 // A weak handle to a component.

@@ -43,6 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  if (raw->hasFrameStep_) engine().FrameStepsChanged();
   raw->OnAttached();
   engine().OnComponentAdded(*raw);
 }
@@ -50,6 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::MoveToScene(Scene& s) {
   if (&s == scene_) return;
   Scene& old = *scene_;
+  engine().HierarchyChanged();
   auto owned = old.Release(*this);
   scene_ = &s;
   s.Adopt(std::move(owned));

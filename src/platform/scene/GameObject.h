@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -48,6 +49,9 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    // A class that does not override Update names Component's; only the others join the
+    // engine's list of per-frame steps.
+    static_cast<Component&>(ref).hasFrameStep_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     Attach(std::move(owned));
     return ref;
   }

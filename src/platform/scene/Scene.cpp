@@ -10,6 +10,7 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
+  engine_.HierarchyChanged();
   // Children before parents is not needed: transforms only hold raw pointers.
   roots_.clear();
   objects_.clear();
@@ -17,6 +18,7 @@ Scene::~Scene() {
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   Scene& target = parent ? parent->gameObject().scene() : *this;
+  engine_.HierarchyChanged();
   auto owned = std::make_unique<GameObject>(target, std::move(name));
   GameObject& o = *owned;
   target.objects_.push_back(std::move(owned));
@@ -29,8 +31,11 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   return o;
 }
 
-std::vector<GameObject*> Scene::ObjectsInHierarchyOrder() const {
-  std::vector<GameObject*> out;
+const std::vector<GameObject*>& Scene::HierarchyOrder() const {
+  if (orderVersion_ == engine_.hierarchyVersion()) return order_;
+  orderVersion_ = engine_.hierarchyVersion();
+  std::vector<GameObject*>& out = order_;
+  out.clear();
   out.reserve(objects_.size());
   std::vector<Transform*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform());
@@ -44,7 +49,15 @@ std::vector<GameObject*> Scene::ObjectsInHierarchyOrder() const {
   return out;
 }
 
-void Scene::RemoveRoot(GameObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void Scene::AddRoot(GameObject& o) {
+  engine_.HierarchyChanged();
+  roots_.push_back(&o);
+}
+
+void Scene::RemoveRoot(GameObject& o) {
+  engine_.HierarchyChanged();
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 
 int Scene::RootIndex(const GameObject& o) const {
   auto it = std::find(roots_.begin(), roots_.end(), &o);
@@ -60,6 +73,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& o) {
 }
 
 void Scene::RemoveDestroyed() {
+  engine_.HierarchyChanged();
   roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](GameObject* o) { return o->destroyed_; }), roots_.end());
   for (auto& p : objects_) {
     if (!p->destroyed_) {

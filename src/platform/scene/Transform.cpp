@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -165,6 +166,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldScale = lossyScale();
 
   Scene& oldScene = owner_.scene();
+  oldScene.engine().HierarchyChanged();
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());

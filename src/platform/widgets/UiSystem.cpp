@@ -38,10 +38,30 @@ std::vector<Placed> PlaceAll(const UiSystem& ui, const Screen& screen) {
   return out;
 }
 
+// Where an object stands in the hierarchy order of the loaded scenes: its scene's place among
+// them, then the sibling index of every node from its root down (depth first, parents first).
+std::vector<int> OrderKey(const Engine& engine, const GameObject& o) {
+  std::vector<int> key;
+  for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
+  std::vector<Scene*> scenes = engine.LoadedScenes();
+  key.push_back(static_cast<int>(std::find(scenes.begin(), scenes.end(), &o.scene()) - scenes.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 }  // namespace
 
+void UiSystem::Unregister(UiCanvas& canvas) { std::erase(registered_, &canvas); }
+
 std::vector<UiCanvas*> UiSystem::Canvases() const {
-  std::vector<UiCanvas*> canvases = engine_.FindObjectsOfType<UiCanvas>();
+  // As a search of the scenes would list them: active in the hierarchy, in hierarchy order.
+  std::vector<std::pair<std::vector<int>, UiCanvas*>> found;
+  for (UiCanvas* c : registered_)
+    if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyed())
+      found.push_back({OrderKey(engine_, c->gameObject()), c});
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<UiCanvas*> canvases;
+  for (const auto& f : found) canvases.push_back(f.second);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
   return canvases;

@@ -41,6 +41,9 @@ class UiSystem {
 
   // Canvases active in the hierarchy, in drawing order. A canvas inside another one is its own.
   std::vector<UiCanvas*> Canvases() const;
+  // Every canvas attached and not yet freed, kept by the canvases themselves.
+  void Register(UiCanvas& canvas) { registered_.push_back(&canvas); }
+  void Unregister(UiCanvas& canvas);
   // Every enabled graphic in drawing order. Fully transparent ones are listed too (they still
   // catch the pointer); a renderer may skip them.
   std::vector<UiDrawItem> DrawList() const;
@@ -62,6 +65,7 @@ class UiSystem {
   UiClickHandler* HandlerUnder(Vector2 pixel, Handle<Component>* owner) const;
 
   Engine& engine_;
+  std::vector<UiCanvas*> registered_;
   Handle<Component> pressed_;
   uint64_t lastFrame_ = UINT64_MAX;
 };

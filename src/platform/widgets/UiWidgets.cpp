@@ -15,6 +15,15 @@ float UiCanvas::ScaleFactor(const Screen& screen) const {
 
 void UiCanvas::Update() { engine().service<UiSystem>().ProcessPointer(); }
 
+void UiCanvas::OnAttached() {
+  system_ = &engine().service<UiSystem>();
+  system_->Register(*this);
+}
+
+UiCanvas::~UiCanvas() {
+  if (system_) system_->Unregister(*this);
+}
+
 void UiRect::SetAnchor(Anchor anchor) {
   Vector2 p{0.5f, 0.5f};
   switch (anchor) {

@@ -21,6 +21,7 @@ namespace engine {
 
 class GameObject;
 struct Screen;
+class UiSystem;
 
 // A rectangle in pixels: x, y its bottom-left corner.
 struct Rect {
@@ -49,9 +50,15 @@ class UiCanvas : public Component {
   // Canvases draw in rising order (ties: hierarchy order); higher ones catch the pointer first.
   int sortingOrder = 0;
 
+  ~UiCanvas() override;
   float ScaleFactor(const Screen& screen) const;
   // Hands the frame's pointer to the widgets (once per frame, whatever the number of canvases).
   void Update() override;
+  // Registers with the interface system, which lists canvases without searching the scenes.
+  void OnAttached() override;
+
+ private:
+  UiSystem* system_ = nullptr;
 };
 
 // Where a widget sits in its parent's rectangle.
