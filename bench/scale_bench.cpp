@@ -1,0 +1,122 @@
+// A generated level of N buttons, one on the top face of each box of a flat square of boxes:
+// one frame while it floats, one tap through the picker and the rules, and the load (reading the
+// file, then building the scene with its creation steps). docs/performance.md keeps the figures.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/AudioSetup.h"
+#include "app/HeadlessRunner.h"
+#include "content/ContentLoader.h"
+#include "input/Guzik.h"
+#include "level/Camera_Manager.h"
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The level file for n buttons, written once into the temporary folder.
+std::string LevelFile(int n) {
+  fs::path path = fs::temp_directory_path() / ("cubepress-scale-" + std::to_string(n) + ".json");
+  if (fs::exists(path)) return path.string();
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  nlohmann::json boxes = nlohmann::json::array();
+  for (int i = 0; i < n; ++i) {
+    nlohmann::json button = {{"prefab", "Prefabs/Guzik"},
+                             {"name", "Guzik " + std::to_string(i)},
+                             {"face", "left"},
+                             {"components", {{"GuzikShape", {{"type", "NONE"}}}}}};
+    boxes.push_back({{"box", {i % side, 0, -(i / side)}}, {"children", nlohmann::json::array({button})}});
+  }
+  nlohmann::json level = {
+      {"comment", "Generated for the scale benchmark."},
+      {"base",
+       {{"Main Camera", {{"components", {{"Camera", {{"orthographicSize", 0.8 * side + 2}}}}}}},
+        {"FloatingAnimation", {{"children", nlohmann::json::array({{{"name", "Par"}, {"assembly", true}, {"children", boxes}}})}}}}},
+      {"objects", nlohmann::json::array()}};
+  std::ofstream(path) << level.dump(1);
+  return path.string();
+}
+
+void Fail(benchmark::State& state, const std::string& message) {
+  std::fprintf(stderr, "scale_bench: %s\n", message.c_str());
+  state.SkipWithError(message.c_str());
+}
+
+std::unique_ptr<app::HeadlessRunner> StartLevel(int n, std::string* error) {
+  app::RunnerOptions options;
+  options.levelFile = LevelFile(n);
+  auto runner = std::make_unique<app::HeadlessRunner>(options);
+  if (!runner->Start(error)) return nullptr;
+  if (!runner->Settle()) {
+    *error = "the generated level never settled";
+    return nullptr;
+  }
+  return runner;
+}
+
+void BM_FrameOfButtons(benchmark::State& state) {
+  std::string error;
+  auto runner = StartLevel(static_cast<int>(state.range(0)), &error);
+  if (!runner) return Fail(state, error);
+  for (auto _ : state) runner->Frame();
+  state.counters["buttons"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FrameOfButtons)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A tap is the press frame and the release frame. Each tap goes to the next button, so no tap
+// lands on a pressed one; the level is made afresh (untimed) before its last button would finish it.
+void BM_TapOfButtons(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string error;
+  auto runner = StartLevel(n, &error);
+  if (!runner) return Fail(state, error);
+  int next = 0;
+  for (auto _ : state) {
+    if (next == n - 1) {
+      state.PauseTiming();
+      runner = StartLevel(n, &error);
+      next = 0;
+      state.ResumeTiming();
+      if (!runner) return Fail(state, error);
+    }
+    engine::GameObject* button = runner->FindObject("Guzik " + std::to_string(next));
+    Camera_Manager* cameras = Camera_Manager::Get();
+    if (!button || !cameras || !cameras->GetActiveCamera()) return Fail(state, "no button to tap");
+    engine::Vector3 p = cameras->GetActiveCamera()->WorldToScreenPoint(button->transform().position());
+    runner->TapAt(p.x, p.y);
+    if (!button->GetComponent<Guzik>()->IsPressed()) return Fail(state, "a tap missed its button");
+    ++next;
+  }
+  state.counters["buttons"] = static_cast<double>(n);
+}
+BENCHMARK(BM_TapOfButtons)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Reading and checking the file, then building the scene (the previous copy torn down first).
+void BM_LoadOfButtons(benchmark::State& state) {
+  engine::Engine e;
+  app::InstallGameAudio(e, app::AudioContent::NamesOnly);
+  std::string error;
+  if (!content::LoadAssets(e, content::DefaultAssetRoot(), &error)) return Fail(state, error);
+  const std::string build = (fs::path(CUBEPRESS_SOURCE_DIR) / "levels" / "build.json").string();
+  const std::string level = LevelFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto scenes = content::LoadSingleLevelBuild(e, build, level, &error);
+    if (!scenes) return Fail(state, error);
+    e.SetBuild(std::move(*scenes));
+    if (!e.LoadSceneImmediately(1)) return Fail(state, e.lastSceneError());
+    benchmark::DoNotOptimize(e.activeScene());
+  }
+  state.counters["buttons"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadOfButtons)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
