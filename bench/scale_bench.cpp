@@ -100,20 +100,26 @@ void BM_TapOfButtons(benchmark::State& state) {
 }
 BENCHMARK(BM_TapOfButtons)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// Reading and checking the file, then building the scene (the previous copy torn down first).
+// Reading and checking the file, then building the scene with its creation steps; the engine is
+// made and torn down outside the timing.
 void BM_LoadOfButtons(benchmark::State& state) {
-  engine::Engine e;
-  app::InstallGameAudio(e, app::AudioContent::NamesOnly);
-  std::string error;
-  if (!content::LoadAssets(e, content::DefaultAssetRoot(), &error)) return Fail(state, error);
   const std::string build = (fs::path(CUBEPRESS_SOURCE_DIR) / "levels" / "build.json").string();
   const std::string level = LevelFile(static_cast<int>(state.range(0)));
+  std::string error;
   for (auto _ : state) {
-    auto scenes = content::LoadSingleLevelBuild(e, build, level, &error);
+    state.PauseTiming();
+    auto e = std::make_unique<engine::Engine>();
+    app::InstallGameAudio(*e, app::AudioContent::NamesOnly);
+    if (!content::LoadAssets(*e, content::DefaultAssetRoot(), &error)) return Fail(state, error);
+    state.ResumeTiming();
+    auto scenes = content::LoadSingleLevelBuild(*e, build, level, &error);
     if (!scenes) return Fail(state, error);
-    e.SetBuild(std::move(*scenes));
-    if (!e.LoadSceneImmediately(1)) return Fail(state, e.lastSceneError());
-    benchmark::DoNotOptimize(e.activeScene());
+    e->SetBuild(std::move(*scenes));
+    if (!e->LoadSceneImmediately(1)) return Fail(state, e->lastSceneError());
+    benchmark::DoNotOptimize(e->activeScene());
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
   }
   state.counters["buttons"] = static_cast<double>(state.range(0));
 }

@@ -112,7 +112,7 @@ TEST_F(Overlap, FiltersLikeRaysAndKeepsCreationOrder) {
   GameObject& parent = e.activeScene().CreateObject("Parent");
   Box("Second", {0.3f, 0, 0}, Vector3::One(), Quaternion::Identity(), &parent.transform());
   Box("First", {-0.3f, 0, 0}).SetLayer("EdgeDetectorNode");
-  Box("Trigger", {0, 0.3f, 0}).GetComponent<BoxCollider>()->isTrigger = true;
+  Box("Trigger", {0, 0.3f, 0}).GetComponent<BoxCollider>()->SetTrigger(true);
   Box("Disabled", {0, 0, 0}).GetComponent<BoxCollider>()->enabled = false;
   Box("Inactive", {0, 0, 0}).SetActive(false);
   EXPECT_EQ(Names(physics().OverlapBox({0, 0, 0}, kHalf)), (Strings{"Second", "First", "Trigger"}));

@@ -23,7 +23,7 @@ class Trigger : public PhysicsScene {
  public:
   Trigger()
       : volume(Box("Volume", {0, 0, 0}, {2, 2, 2})), mover(Box("Mover", kFar)) {
-    ColliderOf(volume).isTrigger = true;
+    ColliderOf(volume).SetTrigger(true);
     volume.AddComponent<TriggerLog>().log = &events;
     mover.AddComponent<TriggerLog>().log = &events;
   }
@@ -157,7 +157,7 @@ TEST_F(Trigger, LeaveWhenTheTriggerOrAParentIsDestroyed) {
 }
 
 TEST_F(Trigger, TwoTriggersHearEachOtherOnce) {
-  ColliderOf(mover).isTrigger = true;
+  ColliderOf(mover).SetTrigger(true);
   mover.transform().SetPosition(kInside);
   EXPECT_EQ(Frame(), (Strings{"1:Volume enter Mover", "1:Mover enter Volume"}));
 }
@@ -167,7 +167,7 @@ TEST_F(Trigger, PairsAreByColliderButNeverWithinOneObject) {
   BoxCollider& solid = volume.AddComponent<BoxCollider>();
   EXPECT_EQ(Frame(), Strings{});
   // A visiting trigger meets both colliders of the volume: two pairs, each reported.
-  ColliderOf(mover).isTrigger = true;
+  ColliderOf(mover).SetTrigger(true);
   mover.transform().SetPosition(kInside);
   EXPECT_EQ(Frame(), (Strings{"2:Volume enter Mover", "2:Mover enter Volume", "2:Mover enter Volume",
                               "2:Volume enter Mover"}));

@@ -45,7 +45,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<BoxCollider>("BoxCollider")
       .Setter<engine::Vector3>("center", [](BoxCollider& c, const engine::Vector3& v) { c.SetCenter(v); })
       .Setter<engine::Vector3>("size", [](BoxCollider& c, const engine::Vector3& v) { c.SetSize(v); })
-      .Field("isTrigger", &BoxCollider::isTrigger)
+      .Setter<bool>("isTrigger", [](BoxCollider& c, const bool& v) { c.SetTrigger(v); })
       .Field("enabled", &BoxCollider::enabled);
   registry.Register<MeshRenderer>("MeshRenderer")
       .Resource("mesh", &MeshRenderer::mesh, ResourceKind::Mesh)

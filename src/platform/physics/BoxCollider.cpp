@@ -27,6 +27,12 @@ void BoxCollider::SetSize(Vector3 s) {
   MarkMoved();
 }
 
+void BoxCollider::SetTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  if (physics_) physics_->TriggerChanged(*this);
+}
+
 void BoxCollider::MarkMoved() {
   stale_ = true;
   if (physics_) physics_->Moved(*this);

@@ -26,13 +26,14 @@ class BoxCollider : public Component, private PlacementWatcher {
  public:
   BoxCollider() = default;
   explicit BoxCollider(const BoxColliderDef& def)
-      : enabled(def.enabled), isTrigger(def.isTrigger), center_(def.center), size_(def.size) {}
+      : enabled(def.enabled), center_(def.center), size_(def.size), isTrigger_(def.isTrigger) {}
   ~BoxCollider() override;
 
   // A disabled collider is out of every query and leaves every trigger it was in.
   bool enabled = true;
   // A trigger reports enter and leave; rays and overlap queries still see it like any other.
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
 
   // Local space; setting either moves the world box.
   Vector3 center() const { return center_; }
@@ -64,6 +65,7 @@ class BoxCollider : public Component, private PlacementWatcher {
   uint64_t creationIndex_ = 0;
   Vector3 center_;
   Vector3 size_ = Vector3::One();
+  bool isTrigger_ = false;
   // Kept by Physics: the world box, whether it is stale, the collider's slot and tree leaf.
   mutable OrientedBox box_;
   mutable bool stale_ = true;

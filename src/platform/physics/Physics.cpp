@@ -80,6 +80,16 @@ void Physics::Register(BoxCollider& collider) {
   // Placed in the tree at the next query, where the loader has set it up.
   collider.queued_ = false;
   Moved(collider);
+  if (collider.isTrigger_) triggers_.push_back(&collider);  // the newest: the list stays sorted
+}
+
+void Physics::TriggerChanged(BoxCollider& collider) {
+  auto at = std::lower_bound(triggers_.begin(), triggers_.end(), &collider, EarlierCreated);
+  if (collider.isTrigger_) {
+    if (at == triggers_.end() || *at != &collider) triggers_.insert(at, &collider);
+  } else if (at != triggers_.end() && *at == &collider) {
+    triggers_.erase(at);
+  }
 }
 
 void Physics::Unregister(BoxCollider& collider) {
@@ -96,6 +106,7 @@ void Physics::Unregister(BoxCollider& collider) {
   if (collider.leaf_ >= 0) tree_.Remove(collider.leaf_);
   collider.leaf_ = -1;
   std::erase(unbounded_, &collider);
+  if (collider.isTrigger_) std::erase(triggers_, &collider);
   slots_[static_cast<size_t>(collider.slot_)] = nullptr;
   freeSlots_.push_back(collider.slot_);
   collider.slot_ = -1;
@@ -215,9 +226,8 @@ std::vector<BoxCollider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtent
 }
 
 void Physics::UpdateTriggers() {
-  bool anyTrigger = std::any_of(colliders_.begin(), colliders_.end(), [](const Registered& r) {
-    return r.collider && r.collider->isTrigger && r.collider->enabled;
-  });
+  bool anyTrigger =
+      std::any_of(triggers_.begin(), triggers_.end(), [](const BoxCollider* c) { return c->enabled; });
   if (!anyTrigger && pairs_.empty()) return;
   Sync();
 
@@ -226,9 +236,8 @@ void Physics::UpdateTriggers() {
   // every other.
   std::vector<TriggerPair> now;
   std::vector<BoxCollider*> near;
-  for (const Registered& r : colliders_) {
-    BoxCollider* t = r.collider;
-    if (!t || !t->isTrigger || !t->enabled || !t->gameObject().activeInHierarchy()) continue;
+  for (BoxCollider* t : triggers_) {
+    if (!t->enabled || !t->gameObject().activeInHierarchy()) continue;
     const OrientedBox& tBox = t->CachedBox();
     float tRadius = tBox.BoundingRadius();
     near.clear();
@@ -239,7 +248,7 @@ void Physics::UpdateTriggers() {
       if (o == t || &o->gameObject() == &t->gameObject()) continue;
       if (!o->enabled || !o->gameObject().activeInHierarchy()) continue;
       // A pair of triggers is found once, from the earlier one.
-      if (o->isTrigger && o->creationIndex_ < t->creationIndex_) continue;
+      if (o->isTrigger_ && o->creationIndex_ < t->creationIndex_) continue;
       const OrientedBox& oBox = o->CachedBox();
       float reach = tRadius + oBox.BoundingRadius();  // spheres first
       if (!((tBox.center - oBox.center).SqrLength() <= reach * reach)) continue;

@@ -96,6 +96,8 @@ class Physics {
   void Unregister(BoxCollider& collider);
   // Queued by a collider whose world box went stale.
   void Moved(BoxCollider& collider);
+  // The collider became a trigger or stopped being one.
+  void TriggerChanged(BoxCollider& collider);
   // Brings the tree up to date with every collider that moved since the last query.
   void Sync() const;
   // The exact test of one candidate: enabled, on the mask, active, and entered by the ray.
@@ -119,6 +121,7 @@ class Physics {
   mutable BoxTree tree_;
   mutable std::vector<int> moved_;  // slots; a freed or re-used slot is checked when read
   mutable std::vector<BoxCollider*> unbounded_;
+  std::vector<BoxCollider*> triggers_;  // by creation index: the frame's trigger pass walks only these
   std::vector<TriggerPair> pairs_;  // sorted
   uint64_t lastCreationIndex_ = 0;
 };
