@@ -231,11 +231,11 @@ void BM_HitCounts(benchmark::State& state) {
   Scenes& s = Shared();
   const auto& rays = s.RaysOf(static_cast<int>(state.range(0)));
   std::vector<const btCollisionObject*> byCollider(s.colliders.size());
-  size_t ours = 0, bullet = 0, onlyBullet = 0, onlyOurs = 0;
+  size_t ours = 0, bullet = 0, onlyBullet = 0, onlyOurs = 0, onlyOursInMargin = 0;
   std::vector<size_t> onlyBulletAt(9, 0);  // by the growth the box needs: 0, 1e-6 ... 0.1, more
   const float steps[] = {0.0f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 1e-2f, 0.04f, 0.1f};
   for (auto _ : state) {
-    ours = bullet = onlyBullet = onlyOurs = 0;
+    ours = bullet = onlyBullet = onlyOurs = onlyOursInMargin = 0;
     std::fill(onlyBulletAt.begin(), onlyBulletAt.end(), 0);
     for (const Ray& r : rays) {
       std::set<size_t> mine, theirs;
@@ -262,13 +262,21 @@ void BM_HitCounts(benchmark::State& state) {
           ++onlyBulletAt[bucket];
         }
       for (size_t j : mine)
-        if (!theirs.count(j)) ++onlyOurs;
+        if (!theirs.count(j)) {
+          ++onlyOurs;
+          // Does the ray cross only the outer 0.04 of the box (the margin Bullet rounds)?
+          OrientedBox core = s.colliders[j]->WorldBox();
+          core.halfExtents = core.halfExtents - Vector3{0.04f, 0.04f, 0.04f};
+          float t;
+          if (!core.RayEntry(r.origin, r.direction, kRayLength, t)) ++onlyOursInMargin;
+        }
     }
   }
   state.counters["ours"] = static_cast<double>(ours);
   state.counters["bullet"] = static_cast<double>(bullet);
   state.counters["only_bullet"] = static_cast<double>(onlyBullet);
   state.counters["only_ours"] = static_cast<double>(onlyOurs);
+  state.counters["only_ours_in_margin"] = static_cast<double>(onlyOursInMargin);
   const char* names[] = {"miss_0", "miss_1e-6", "miss_1e-5", "miss_1e-4", "miss_1e-3", "miss_1e-2", "miss_0.04", "miss_0.1", "miss_more"};
   for (size_t b = 0; b < 9; ++b)
     if (onlyBulletAt[b]) state.counters[names[b]] = static_cast<double>(onlyBulletAt[b]);
