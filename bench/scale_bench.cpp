@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The level file for n buttons, written once into the temporary folder.
 std::string LevelFile(int n) {
-  fs::path path = fs::temp_directory_path() / ("cubepress-scale-" + std::to_string(n) + ".json");
+  fs::path path = fs::temp_directory_path() / ("cubepress-scale-v2-" + std::to_string(n) + ".json");
   if (fs::exists(path)) return path.string();
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   nlohmann::json boxes = nlohmann::json::array();
@@ -34,7 +34,8 @@ std::string LevelFile(int n) {
                              {"name", "Guzik " + std::to_string(i)},
                              {"face", "left"},
                              {"components", {{"GuzikShape", {{"type", "NONE"}}}}}};
-    boxes.push_back({{"box", {i % side, 0, -(i / side)}}, {"children", nlohmann::json::array({button})}});
+    // Centred on the assembly's origin, so that every button is on the screen.
+    boxes.push_back({{"box", {i % side - side / 2, 0, i / side - side / 2}}, {"children", nlohmann::json::array({button})}});
   }
   nlohmann::json level = {
       {"comment", "Generated for the scale benchmark."},
@@ -73,32 +74,28 @@ void BM_FrameOfButtons(benchmark::State& state) {
 BENCHMARK(BM_FrameOfButtons)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // A tap is the press frame and the release frame. Each tap goes to the next button, so no tap
-// lands on a pressed one; the level is made afresh (untimed) before its last button would finish it.
+// lands on a pressed one and none finishes the level: nine taps, which the smallest level allows.
 void BM_TapOfButtons(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::string error;
   auto runner = StartLevel(n, &error);
   if (!runner) return Fail(state, error);
+  Camera_Manager* cameras = Camera_Manager::Get();
+  if (!cameras || !cameras->GetActiveCamera()) return Fail(state, "no camera");
   int next = 0;
   for (auto _ : state) {
-    if (next == n - 1) {
-      state.PauseTiming();
-      runner = StartLevel(n, &error);
-      next = 0;
-      state.ResumeTiming();
-      if (!runner) return Fail(state, error);
-    }
-    engine::GameObject* button = runner->FindObject("Guzik " + std::to_string(next));
-    Camera_Manager* cameras = Camera_Manager::Get();
-    if (!button || !cameras || !cameras->GetActiveCamera()) return Fail(state, "no button to tap");
+    state.PauseTiming();
+    engine::GameObject* button = runner->FindObject("Guzik " + std::to_string(next * (n / 9)));
+    if (!button) return Fail(state, "no button to tap");
     engine::Vector3 p = cameras->GetActiveCamera()->WorldToScreenPoint(button->transform().position());
+    state.ResumeTiming();
     runner->TapAt(p.x, p.y);
     if (!button->GetComponent<Guzik>()->IsPressed()) return Fail(state, "a tap missed its button");
     ++next;
   }
   state.counters["buttons"] = static_cast<double>(n);
 }
-BENCHMARK(BM_TapOfButtons)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapOfButtons)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(9)->Unit(benchmark::kMicrosecond);
 
 // Reading and checking the file, then building the scene with its creation steps; the engine is
 // made and torn down outside the timing.
