@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The level file for n buttons, written once into the temporary folder.
 std::string LevelFile(int n) {
-  fs::path path = fs::temp_directory_path() / ("cubepress-scale-v2-" + std::to_string(n) + ".json");
+  fs::path path = fs::temp_directory_path() / ("cubepress-scale-v3-" + std::to_string(n) + ".json");
   if (fs::exists(path)) return path.string();
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   nlohmann::json boxes = nlohmann::json::array();
@@ -40,7 +40,7 @@ std::string LevelFile(int n) {
   nlohmann::json level = {
       {"comment", "Generated for the scale benchmark."},
       {"base",
-       {{"Main Camera", {{"components", {{"Camera", {{"orthographicSize", 0.8 * side + 2}}}}}}},
+       {{"Main Camera", {{"components", {{"Camera", {{"orthographicSize", 1.2 * side + 2}}}}}}},
         {"FloatingAnimation", {{"children", nlohmann::json::array({{{"name", "Par"}, {"assembly", true}, {"children", boxes}}})}}}}},
       {"objects", nlohmann::json::array()}};
   std::ofstream(path) << level.dump(1);
