@@ -6,13 +6,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchLevels.h"
 #include "app/HeadlessRunner.h"
 #include "content/FacePlacement.h"
 #include "features/arrow/FeatureArrowManager.h"
@@ -44,32 +41,14 @@ class FeatureArrowManagerProbe {
 
 namespace {
 
-namespace fs = std::filesystem;
+using bench::CountOf;
+using bench::LevelsDir;
+using bench::MostOf;
 using engine::Vector3;
-
-fs::path LevelsDir() { return fs::path(CUBEPRESS_SOURCE_DIR) / "levels"; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The shipped level with the most arrows.
 std::string LargestArrowLevel() {
-  nlohmann::json doc = nlohmann::json::parse(ReadText(LevelsDir() / "build.json"));
-  std::string best;
-  size_t most = 0;
-  for (const auto& scene : doc["scenes"]) {
-    const std::string text = ReadText(LevelsDir() / scene.get<std::string>());
-    size_t n = 0;
-    for (size_t at = text.find("\"Prefabs/GuzikArrow\""); at != std::string::npos;
-         at = text.find("\"Prefabs/GuzikArrow\"", at + 1))
-      ++n;
-    if (n > most) most = n, best = fs::path(scene.get<std::string>()).stem().string();
-  }
-  return best;
+  return MostOf([](const std::string& text) { return CountOf(text, "\"Prefabs/GuzikArrow\""); });
 }
 
 // Every (run's end, touched arrow) pair of the level; the slowest link test is the worst tap.

@@ -6,15 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/AudioSetup.h"
+#include "BenchLevels.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
 #include "content/ContentLoader.h"
@@ -28,57 +26,19 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path LevelsDir() { return fs::path(CUBEPRESS_SOURCE_DIR) / "levels"; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Stems of the levels in build order.
-std::vector<std::string> Levels() {
-  std::vector<std::string> out;
-  nlohmann::json doc = nlohmann::json::parse(ReadText(LevelsDir() / "build.json"));
-  const auto& scenes = doc["scenes"];
-  for (size_t i = 1; i < scenes.size(); ++i) out.push_back(fs::path(scenes[i].get<std::string>()).stem().string());
-  return out;
-}
-
-size_t CountOf(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using bench::BusiestLevel;
+using bench::CountOf;
+using bench::LevelsDir;
+using bench::MostOf;
+using bench::ReadText;
 
 // The busiest level has the most buttons; the largest, the most objects written in its file.
-const std::string& Busiest() {
-  static const std::string busiest = [] {
-    std::string best;
-    size_t most = 0;
-    for (const std::string& level : Levels()) {
-      const std::string text = ReadText(LevelsDir() / (level + ".json"));
-      const size_t n = CountOf(text, "\"Prefabs/Guzik\"") + CountOf(text, "\"Prefabs/Button\"");
-      if (n > most) most = n, best = level;
-    }
-    return best;
-  }();
-  return busiest;
-}
+const std::string& Busiest() { return BusiestLevel(); }
 
 const std::string& Largest() {
-  static const std::string largest = [] {
-    std::string best;
-    size_t most = 0;
-    for (const std::string& level : Levels()) {
-      const std::string text = ReadText(LevelsDir() / (level + ".json"));
-      const size_t n = CountOf(text, "\"box\"") + CountOf(text, "\"prefab\"") + CountOf(text, "\"name\"");
-      if (n > most) most = n, best = level;
-    }
-    return best;
-  }();
+  static const std::string largest = MostOf([](const std::string& text) {
+    return CountOf(text, "\"box\"") + CountOf(text, "\"prefab\"") + CountOf(text, "\"name\"");
+  });
   return largest;
 }
 
@@ -208,7 +168,7 @@ BENCHMARK(BM_ParseLargestLevel)->Unit(benchmark::kMicrosecond);
 
 // From scene 0 through every level by its solution, until level 1 is back.
 void BM_WholeBuildReplay(benchmark::State& state) {
-  const std::vector<std::string> levels = Levels();
+  const std::vector<std::string> levels = bench::LevelStems();
   long frames = 0;
   for (auto _ : state) {
     app::RunnerOptions options;

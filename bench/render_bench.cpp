@@ -9,13 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchLevels.h"
 #include "app/HeadlessRunner.h"
 #include "app/RenderSetup.h"
 #include "platform/backends/egl/OffscreenRenderer.h"
@@ -28,39 +26,12 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-fs::path LevelsDir() { return fs::path(CUBEPRESS_SOURCE_DIR) / "levels"; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::size_t CountOf(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// The level of the build with the most buttons, as the level benchmarks pick it.
-std::string Busiest() {
-  const nlohmann::json doc = nlohmann::json::parse(ReadText(LevelsDir() / "build.json"));
-  std::string best;
-  std::size_t most = 0;
-  const auto& scenes = doc["scenes"];
-  for (std::size_t i = 1; i < scenes.size(); ++i) {
-    const std::string level = fs::path(scenes[i].get<std::string>()).stem().string();
-    const std::string text = ReadText(LevelsDir() / (level + ".json"));
-    const std::size_t n = CountOf(text, "\"Prefabs/Guzik\"") + CountOf(text, "\"Prefabs/Button\"");
-    if (n > most) most = n, best = level;
-  }
-  return best;
-}
+using bench::BusiestLevel;
+using bench::LevelsDir;
 
 void BM_RenderBusiestLevel1080p(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
-  const std::string level = Busiest();
+  const std::string level = BusiestLevel();
   app::RunnerOptions options;
   options.levelFile = (LevelsDir() / (level + ".json")).string();
   options.screenWidth = kWidth;

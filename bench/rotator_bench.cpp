@@ -4,51 +4,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchLevels.h"
 #include "app/HeadlessRunner.h"
 #include "mechanics/rotator/Rotator.h"
 #include "platform/Engine.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path LevelsDir() { return fs::path(CUBEPRESS_SOURCE_DIR) / "levels"; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-size_t CountOf(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using bench::CountOf;
+using bench::LevelsDir;
+using bench::MostOf;
 
 // The level of the build with the most rotators, and among those the most boxes.
 const std::string& BusiestRotatorLevel() {
-  static const std::string busiest = [] {
-    std::string best;
-    size_t most = 0;
-    nlohmann::json doc = nlohmann::json::parse(ReadText(LevelsDir() / "build.json"));
-    for (const auto& scene : doc["scenes"]) {
-      const std::string stem = fs::path(scene.get<std::string>()).stem().string();
-      const std::string text = ReadText(LevelsDir() / (stem + ".json"));
-      const size_t n = 1000 * CountOf(text, "\"Prefabs/Rotator\"") + CountOf(text, "\"box\"");
-      if (n >= 1000 && n > most) most = n, best = stem;
-    }
-    return best;
-  }();
+  static const std::string busiest = MostOf([](const std::string& text) {
+    const size_t rotators = CountOf(text, "\"Prefabs/Rotator\"");
+    return rotators ? 1000 * rotators + CountOf(text, "\"box\"") : 0;
+  });
   return busiest;
 }
 

@@ -5,15 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchLevels.h"
 #include "app/HeadlessRunner.h"
 #include "input/ITouchable.h"
 #include "level/LevelHistory.h"
@@ -22,41 +19,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using bench::BusiestLevel;
+using bench::LevelsDir;
 
 constexpr int kTaps = 50;
-
-fs::path LevelsDir() { return fs::path(CUBEPRESS_SOURCE_DIR) / "levels"; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-size_t CountOf(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// The level with the most buttons, as the level benchmarks choose it.
-const std::string& Busiest() {
-  static const std::string busiest = [] {
-    nlohmann::json doc = nlohmann::json::parse(ReadText(LevelsDir() / "build.json"));
-    std::string best;
-    size_t most = 0;
-    for (size_t i = 1; i < doc["scenes"].size(); ++i) {
-      const std::string file = doc["scenes"][i].get<std::string>();
-      const std::string text = ReadText(LevelsDir() / file);
-      const size_t n = CountOf(text, "\"Prefabs/Guzik\"") + CountOf(text, "\"Prefabs/Button\"");
-      if (n > most) most = n, best = file;
-    }
-    return best;
-  }();
-  return busiest;
-}
 
 bool Complete() {
   SolutionManager* sm = SolutionManager::Get();
@@ -73,7 +39,7 @@ int Accepted(const LevelHistory& history) {
 // seconds after each; null when the random taps solved the level first.
 std::unique_ptr<app::HeadlessRunner> PlayedLevel(unsigned seed) {
   app::RunnerOptions options;
-  options.levelFile = (LevelsDir() / Busiest()).string();
+  options.levelFile = (LevelsDir() / (BusiestLevel() + ".json")).string();
   auto runner = std::make_unique<app::HeadlessRunner>(options);
   std::string error;
   if (!runner->Start(&error) || !runner->Settle()) return nullptr;
@@ -109,7 +75,7 @@ void BM_UndoAfter50TapsOnBusiestLevel(benchmark::State& state) {
     benchmark::DoNotOptimize(before);
   }
   state.counters["replayed_frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-  state.SetLabel(Busiest());
+  state.SetLabel(BusiestLevel());
 }
 BENCHMARK(BM_UndoAfter50TapsOnBusiestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
