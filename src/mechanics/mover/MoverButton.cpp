@@ -6,6 +6,7 @@
 #include "core/LayersAndTags.h"
 #include "features/connection/FeatureConnectionsLineManager.h"
 #include "input/PickReport.h"
+#include "input/SightLine.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
@@ -26,8 +27,6 @@ constexpr const char* kLeverName = "Lever";
 constexpr Vector3 kTouchDetectorScale{1.25f, 0.5f, 1.25f};
 constexpr float kSquashSeconds = 0.1f;
 constexpr float kSightOffset = 0.2f;
-constexpr float kSightRayLength = 200;
-constexpr float kNoBox = 1000;
 constexpr float kSlideVolume = 0.6f;
 constexpr float kSlidePitch = 0.8f;
 
@@ -66,21 +65,8 @@ void MoverButton::SetTouchDetector(TouchDetector* touchDetectorIn) { touchDetect
 // --- Visibility ---
 
 bool MoverButton::IsVisible() {
-  isVisible = false;
-  Camera_Manager* cameras = Camera_Manager::Get();
-  engine::Camera* cam = cameras ? cameras->GetActiveCamera() : nullptr;
-  if (!cam) return isVisible;
   Transform& t = transform();
-  Vector3 camPos = cam->transform().position();
-  Vector3 above = t.position() + kSightOffset * t.up();
-  float d = Vector3::Distance(camPos, above);
-  // The centre of each box on the sight line is measured, not where the ray meets it.
-  float nearestBox = kNoBox;
-  for (const engine::RaycastHit& hit : engine().physics().RaycastAll(camPos, above - camPos, kSightRayLength)) {
-    if (!hit.object->CompareTag(LayersAndTags::Tag::BOX)) continue;
-    nearestBox = std::fmin(nearestBox, Vector3::Distance(hit.object->transform().position(), camPos));
-  }
-  isVisible = d < nearestBox;
+  isVisible = SightLine::IsClear(engine(), t.position() + kSightOffset * t.up());
   return isVisible;
 }
 

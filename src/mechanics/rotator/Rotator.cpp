@@ -9,6 +9,7 @@
 #include "core/VectorKeeper.h"
 #include "features/connection/FeatureConnectionsLineManager.h"
 #include "input/PickReport.h"
+#include "input/SightLine.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
@@ -35,8 +36,6 @@ constexpr float kSlowHalfTurnOvershoot = 0.6f;
 constexpr float kSquashSeconds = 0.1f;
 constexpr float kShowSeconds = 0.1f;
 constexpr float kSightOffset = 0.2f;
-constexpr float kSightRayLength = 200;
-constexpr float kNoBox = 1000;
 constexpr float kRotateVolume = 0.4f;
 constexpr float kClickVolume = 0.5f;
 
@@ -117,19 +116,7 @@ void Rotator::UpdateRotateTransParent(Transform* newParentIn) {
 bool Rotator::IsVisible() {
   Transform& t = transform();
   if (!VectorKeeper::IsGuzikVisible(t.up())) return false;
-  Camera_Manager* cameras = Camera_Manager::Get();
-  engine::Camera* cam = cameras ? cameras->GetActiveCamera() : nullptr;
-  if (!cam) return false;
-  Vector3 camPos = cam->transform().position();
-  Vector3 beside = t.position() + kSightOffset * t.right();
-  float d = Vector3::Distance(camPos, beside);
-  // The centre of each box on the sight line is measured, not where the ray meets it.
-  float nearestBox = kNoBox;
-  for (const engine::RaycastHit& hit : engine().physics().RaycastAll(camPos, beside - camPos, kSightRayLength)) {
-    if (!hit.object->CompareTag(LayersAndTags::Tag::BOX)) continue;
-    nearestBox = std::fmin(nearestBox, Vector3::Distance(hit.object->transform().position(), camPos));
-  }
-  return d < nearestBox;
+  return SightLine::IsClear(engine(), t.position() + kSightOffset * t.right());
 }
 
 // --- Inner cubes ---
