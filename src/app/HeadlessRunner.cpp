@@ -1,8 +1,8 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +23,7 @@
 #include "features/order/FratureOrderManager.h"
 #include "features/shape/FeatureShapeManager.h"
 #include "input/Guzik.h"
+#include "input/KeyboardFocus.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "level/Camera_Manager.h"
 #include "level/FloatingAnimation.h"
@@ -362,6 +363,12 @@ std::string DumpState(engine::Engine& e) {
   out << InnerCubesDump(PathOf);
   out << OverlayDump(PathOf);
   out << WorldsDump(e, PathOf);
+  // What the keyboard's focus is on (a level object, or a menu button while the menu is open).
+  if (KeyboardFocus* focus = KeyboardFocus::Get()) {
+    engine::GameObject* o = focus->focused();
+    out << ",\"focus\":{\"path\":" << (o ? engine::JsonQuote(PathOf(*o)) : std::string("null"))
+        << ",\"ring\":" << (focus->ringShown() ? "true" : "false") << "}";
+  }
   out << "}\n";
   return out.str();
 }

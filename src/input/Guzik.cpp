@@ -132,6 +132,15 @@ engine::Transform& Guzik::GetTransform() { return transform(); }
 
 void Guzik::SetTouchDetector(TouchDetector* touchDetectorIn) { touchDetector = engine::HandleOf(touchDetectorIn); }
 
+bool Guzik::IsInSight() {
+  // The test keeps its answer in isVisible, which only a tap or a refresh may change.
+  if (isHiddenInInnerCube) return false;
+  const bool kept = isVisible;
+  const bool seen = IsVisible();
+  isVisible = kept;
+  return seen;
+}
+
 // --- Taps ---
 
 void Guzik::OnClickExternalCall() {

@@ -76,6 +76,7 @@ class Guzik : public engine::Component, public ITouchable {
   void OnClick() override;
   engine::Transform& GetTransform() override;
   void SetTouchDetector(TouchDetector* touchDetectorIn) override;
+  bool IsInSight() override;
 
   void PressThis();
   void UnPress();

@@ -15,4 +15,7 @@ class ITouchable {
   virtual engine::Transform& GetTransform() = 0;
   // Called by a touch detector to register itself with the touchable it serves.
   virtual void SetTouchDetector(TouchDetector* touchDetectorIn) = 0;
+  // The object's own test of whether the player can see it now (the one its OnClick() refuses
+  // on), without changing anything; the keyboard focus skips what fails it.
+  virtual bool IsInSight() { return true; }
 };

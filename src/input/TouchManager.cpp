@@ -7,6 +7,7 @@
 
 #include "core/LayersAndTags.h"
 #include "input/ITouchable.h"
+#include "input/KeyboardFocus.h"
 #include "input/PickReport.h"
 #include "input/TouchDetector.h"
 #include "level/Camera_Manager.h"
@@ -41,17 +42,82 @@ void TouchManager::Update() {
     if (UIScript* ui = UIScript::Get()) ui->ToggleMenu();
   if (input.KeyDown(engine::Key::R)) history.RequestRestart();
   if (input.KeyDown(engine::Key::U) || input.KeyDown(engine::Key::CtrlZ)) history.RequestUndo();
+  if (KeyboardFocus* focus = KeyboardFocus::Get()) focus->OnFrame(*this);
   if (!input.pointerDown) return;
-  if (IsPointerOverUIObject()) {
-    std::vector<engine::UiGraphic*> widgets = engine().service<engine::UiSystem>().RaycastWidgets(input.pointerPosition);
+  TapAt(input.pointerPosition);
+}
+
+void TouchManager::TapAt(engine::Vector2 pixel) {
+  std::vector<engine::UiGraphic*> widgets = engine().service<engine::UiSystem>().RaycastWidgets(pixel);
+  if (!widgets.empty()) {
     engine().service<PickReport>().Dropped(PickReport::kWidget, &widgets.front()->gameObject());
     return;
   }
   if (UIScript* ui = UIScript::Get(); ui && ui->isMenuVisible) ui->ToggleMenu();
-  Pick();
+  Pick(pixel);
 }
 
-void TouchManager::Pick() {
+ITouchable* TouchManager::WouldReach(engine::Vector2 pixel) {
+  if (engine().service<engine::UiSystem>().IsPointerOverWidget(pixel)) return nullptr;
+  Camera_Manager* cameras = Camera_Manager::Get();
+  engine::Camera* cam = cameras ? cameras->GetActiveCamera() : nullptr;
+  if (!cam) return nullptr;
+  Choice choice = Choose(*cam, pixel);
+  if (choice.touchable) return choice.touchable;
+  if (!choice.detector || choice.occluder) return nullptr;
+  return choice.detector->GetGuzik();
+}
+
+TouchManager::Choice TouchManager::Choose(engine::Camera& cam, engine::Vector2 pointer) {
+  engine::Engine& e = engine();
+  engine::Ray ray = cam.ScreenPointToRay(pointer);
+  engine::Physics& physics = e.physics();
+
+  // The nearest box surface on the ray, and the nearest direct touchable (the first among
+  // equals); the touchable counts only when no box surface is nearer than it.
+  Choice choice;
+  engine::RaycastHit hit;
+  auto isBox = [](const engine::RaycastHit& h) { return h.object->CompareTag(Tag::BOX); };
+  float boxDistance = kFar;
+  if (physics.Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, engine::LayerMask::All(), isBox))
+    boxDistance = std::min(boxDistance, hit.distance);
+  auto isDirect = [](const engine::RaycastHit& h) { return IsDirectTouchable(*h.object) && h.distance < kFar; };
+  if (physics.Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, engine::LayerMask::All(), isDirect) &&
+      boxDistance >= hit.distance)
+    choice.touchable = hit.object->GetComponent<ITouchable>();
+  if (choice.touchable) return choice;
+
+  // Among the detectors not behind the nearest box surface, the one whose touchable is nearest
+  // the pointer on screen (the first in hit order among equals).
+  float bestScreenDistance = kFar;
+  for (const engine::RaycastHit& h : physics.RaycastAll(ray.origin, ray.direction)) {
+    if (!h.object->CompareTag(Tag::TOUCH_DETECTOR) || !(boxDistance >= h.distance)) continue;
+    TouchDetector* detector = h.object->GetComponent<TouchDetector>();
+    ITouchable* served = detector ? detector->GetGuzik() : nullptr;
+    if (!served) continue;
+    engine::Vector3 p = cam.WorldToScreenPoint(served->GetTransform().position());
+    float screenDistance = engine::Vector2::Distance({p.x, p.y}, pointer);
+    if (screenDistance < bestScreenDistance) {
+      choice.detector = detector;
+      bestScreenDistance = screenDistance;
+    }
+  }
+  if (!choice.detector) return choice;
+
+  // The detector's touchable must not be hidden behind anything on its way to the camera.
+  engine::Vector3 camPos = cam.transform().position();
+  engine::Vector3 centre = choice.detector->GetGuzik()->GetTransform().position();
+  float d = engine::Vector3::Distance(camPos, centre);
+  auto inFront = [&](const engine::RaycastHit& h) {
+    return !h.object->CompareTag(Tag::TOUCH_DETECTOR) &&
+           engine::Vector3::Distance(camPos, h.object->transform().position()) < d;
+  };
+  if (physics.Raycast(centre, camPos - centre, hit, kOcclusionRayLength, engine::LayerMask::All(), inFront))
+    choice.occluder = hit.object;
+  return choice;
+}
+
+void TouchManager::Pick(engine::Vector2 pointer) {
   engine::Engine& e = engine();
   Camera_Manager* cameras = Camera_Manager::Get();
   engine::Camera* cam = cameras ? cameras->GetActiveCamera() : nullptr;
@@ -60,42 +126,8 @@ void TouchManager::Pick() {
     report.Dropped(PickReport::kMiss, nullptr);
     return;
   }
-  engine::Vector2 pointer = e.input().pointerPosition;
-  engine::Ray ray = cam->ScreenPointToRay(pointer);
-  engine::Physics& physics = e.physics();
-
-  // The nearest box surface on the ray, and the nearest direct touchable (the first among
-  // equals); the touchable counts only when no box surface is nearer than it.
-  engine::RaycastHit hit;
-  auto isBox = [](const engine::RaycastHit& h) { return h.object->CompareTag(Tag::BOX); };
-  float boxDistance = kFar;
-  if (physics.Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, engine::LayerMask::All(), isBox))
-    boxDistance = std::min(boxDistance, hit.distance);
-  auto isDirect = [](const engine::RaycastHit& h) { return IsDirectTouchable(*h.object) && h.distance < kFar; };
-  ITouchable* chosen = nullptr;
-  if (physics.Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, engine::LayerMask::All(), isDirect) &&
-      boxDistance >= hit.distance)
-    chosen = hit.object->GetComponent<ITouchable>();
-
-  // Among the detectors not behind the nearest box surface, the one whose touchable is nearest
-  // the pointer on screen (the first in hit order among equals).
-  float bestScreenDistance = kFar;
-  TouchDetector* chosenDetector = nullptr;
-  if (!chosen)
-    for (const engine::RaycastHit& h : physics.RaycastAll(ray.origin, ray.direction)) {
-      if (!h.object->CompareTag(Tag::TOUCH_DETECTOR) || !(boxDistance >= h.distance)) continue;
-      TouchDetector* detector = h.object->GetComponent<TouchDetector>();
-      ITouchable* served = detector ? detector->GetGuzik() : nullptr;
-      if (!served) continue;
-      engine::Vector3 p = cam->WorldToScreenPoint(served->GetTransform().position());
-      float screenDistance = engine::Vector2::Distance({p.x, p.y}, pointer);
-      if (screenDistance < bestScreenDistance) {
-        chosenDetector = detector;
-        bestScreenDistance = screenDistance;
-      }
-    }
-
-  if (chosen) {
+  Choice choice = Choose(*cam, pointer);
+  if (ITouchable* chosen = choice.touchable) {
     report.Handing(*chosen);
     LevelHistory& history = e.service<LevelHistory>();
     LevelHistory::Tap tap = history.TapOn(chosen->GetTransform().gameObject(), false);
@@ -104,28 +136,19 @@ void TouchManager::Pick() {
     report.Handed(PickReport::kDirect);
     return;
   }
-  if (!chosenDetector) {
+  if (!choice.detector) {
     report.Dropped(PickReport::kMiss, nullptr);
     return;
   }
-
-  // The detector's touchable must not be hidden behind anything on its way to the camera.
-  engine::Vector3 camPos = cam->transform().position();
-  ITouchable& served = *chosenDetector->GetGuzik();
-  engine::Vector3 centre = served.GetTransform().position();
-  float d = engine::Vector3::Distance(camPos, centre);
-  auto inFront = [&](const engine::RaycastHit& h) {
-    return !h.object->CompareTag(Tag::TOUCH_DETECTOR) &&
-           engine::Vector3::Distance(camPos, h.object->transform().position()) < d;
-  };
-  if (physics.Raycast(centre, camPos - centre, hit, kOcclusionRayLength, engine::LayerMask::All(), inFront)) {
-    report.Dropped(PickReport::kOccluded, &served.GetTransform().gameObject(), hit.object);
+  ITouchable& served = *choice.detector->GetGuzik();
+  if (choice.occluder) {
+    report.Dropped(PickReport::kOccluded, &served.GetTransform().gameObject(), choice.occluder);
     return;
   }
   report.Handing(served);
   LevelHistory& history = e.service<LevelHistory>();
-  LevelHistory::Tap tap = history.TapOn(chosenDetector->gameObject(), true);
-  chosenDetector->OnClickExternalCall();
+  LevelHistory::Tap tap = history.TapOn(choice.detector->gameObject(), true);
+  choice.detector->OnClickExternalCall();
   history.RecordTap(std::move(tap), !report.refused());
   report.Handed(PickReport::kDetector);
 }

@@ -53,7 +53,7 @@ TEST(Script, RejectsBadStepsWithFileAndLine) {
       {"tap\n", "s.txt:1: tap needs an object name or a screen point X Y"},
       {"\nwait soon\n", "s.txt:2: wait needs a number of seconds between 0 and 3600"},
       {"wait -1\n", "s.txt:1: wait needs a number of seconds"},
-      {"key space\n", "s.txt:1: key needs one of: escape"},
+      {"key f13\n", "s.txt:1: key needs one of: escape"},
       {"key\n", "s.txt:1: key needs one of: escape"},
       {"tap A + tap B\n", "s.txt:1: one frame holds at most one tap or click"},
       {"ui Menu + tap 3 4\n", "s.txt:1: one frame holds at most one tap or click"},

@@ -1,4 +1,5 @@
 // The overlay's icons: menu, sound and music switches, next and previous level.
+#include <cmath>
 #include <vector>
 
 #include "content/art/ArtCanvas.h"
@@ -92,6 +93,16 @@ Image PaintIcon(int size, Icon icon) {
     case Icon::Undo:
       // A half turn back to the left, its head pointing down-left.
       RoundArrow(c, -90.0f, 120.0f, {-0.466f, 0.308f}, {-0.36f, 0.624f}, {-0.14f, 0.242f});
+      break;
+    case Icon::Levels:
+      for (float x : {-0.42f, 0.0f, 0.42f})
+        for (float y : {-0.42f, 0.0f, 0.42f})
+          c.Fill([=](Vector2 p) { return SdBox(p, {x, y}, {0.15f, 0.15f}, 0.04f); }, kInk);
+      break;
+    case Icon::FocusRing:
+      // The dark rim stays dark under any tint, so the frame reads on light boxes and dark sky.
+      c.Fill([](Vector2 p) { return std::fabs(SdBox(p, {0, 0}, {0.86f, 0.86f}, 0.2f)) - 0.09f; }, {0, 0, 0, 0.55f});
+      c.Fill([](Vector2 p) { return std::fabs(SdBox(p, {0, 0}, {0.86f, 0.86f}, 0.2f)) - 0.045f; }, kInk);
       break;
   }
   return c.ToImage();

@@ -77,9 +77,10 @@ std::unique_ptr<engine::Image> ArtLibrary::Paint(const std::string& name) {
                                                                 {"math_divide", MathOperator::Divide},
                                                                 {"math_equals", MathOperator::Equals}};
   static const std::map<std::string, Icon> icons = {
-      {"icon_menu", Icon::Menu},        {"icon_sound_on", Icon::SoundOn},   {"icon_sound_off", Icon::SoundOff},
-      {"icon_music_on", Icon::MusicOn}, {"icon_music_off", Icon::MusicOff}, {"icon_next", Icon::Next},
-      {"icon_previous", Icon::Previous}, {"icon_restart", Icon::Restart}, {"icon_undo", Icon::Undo}};
+      {"icon_menu", Icon::Menu},         {"icon_sound_on", Icon::SoundOn},   {"icon_sound_off", Icon::SoundOff},
+      {"icon_music_on", Icon::MusicOn},  {"icon_music_off", Icon::MusicOff}, {"icon_next", Icon::Next},
+      {"icon_previous", Icon::Previous}, {"icon_restart", Icon::Restart},    {"icon_undo", Icon::Undo},
+      {"icon_levels", Icon::Levels},     {"focus_ring", Icon::FocusRing}};
   struct ArrowKind {
     bool doubled, start;
   };
@@ -168,13 +169,12 @@ const engine::MeshData* ArtLibrary::Mesh(const std::string& name) {
 
 std::vector<std::string> ArtLibrary::CommonSpriteNames() {
   std::vector<std::string> names = {
-      "button_base",    "button_base_triangle", "pressed_sprite", "circle_soft", "shadow",          "shape_triangle",
-      "shape_square",   "shape_circle",         "shape_empty",    "order_push",  "order_push_back", "math_plus",
-      "math_minus",     "math_times",           "math_divide",    "math_equals", "icon_menu",       "icon_sound_on",
-      "icon_sound_off", "icon_music_on",        "icon_music_off", "icon_next",   "icon_previous",
-      "icon_restart",   "icon_undo",
-      "rotator_90",     "rotator_180",
-      "line_half",      "line_glow",            "line_terminator", "inner_cube_opener"};
+      "button_base",    "button_base_triangle", "pressed_sprite",   "circle_soft", "shadow",          "shape_triangle",
+      "shape_square",   "shape_circle",         "shape_empty",      "order_push",  "order_push_back", "math_plus",
+      "math_minus",     "math_times",           "math_divide",      "math_equals", "icon_menu",       "icon_sound_on",
+      "icon_sound_off", "icon_music_on",        "icon_music_off",   "icon_next",   "icon_previous",   "icon_restart",
+      "icon_undo",      "icon_levels",          "focus_ring",       "rotator_90",  "rotator_180",     "line_half",
+      "line_glow",      "line_terminator",      "inner_cube_opener"};
   for (int i = 1; i <= art::kMaxCountedMarks; ++i) {
     names.push_back("order_bar_" + std::to_string(i));
     names.push_back("order_circle_" + std::to_string(i));

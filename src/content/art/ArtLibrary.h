@@ -14,6 +14,8 @@
 //   button_arrow_<c>, button_arrow_double_<c>, button_arrow_start_<c>, button_arrow_double_start_<c>
 //                                            arrows pointing up; c = 1 solid, c = 2 outlined
 //   icon_menu, icon_sound_on, icon_sound_off, icon_music_on, icon_music_off, icon_next, icon_previous
+//   icon_restart, icon_undo, icon_levels     the menu's other buttons (icon_levels: a grid of tiles)
+//   focus_ring                               the keyboard focus: a rounded frame with a dark rim
 //   rotator_90, rotator_180                  the rotator's round arrow: a quarter and a half turn
 //   line_half, line_glow                     a line half's stroke and its soft glow, along the height
 //   line_terminator                          the ring around a terminator's button

@@ -15,7 +15,7 @@ using engine::Image;
 enum class ShapeSymbol { Triangle, Square, Circle, Empty };
 enum class OrderMark { Bar, Circle, Push, PushBack };
 enum class MathOperator { Plus, Minus, Times, Divide, Equals };
-enum class Icon { Menu, SoundOn, SoundOff, MusicOn, MusicOff, Next, Previous, Restart, Undo };
+enum class Icon { Menu, SoundOn, SoundOff, MusicOn, MusicOff, Next, Previous, Restart, Undo, Levels, FocusRing };
 
 // Bars and circles count their number in marks up to this; larger numbers and numbers below 1 are
 // written in digits beside one mark.

@@ -2,6 +2,7 @@
 #include "content/registry/RegisterAll.h"
 #include "input/Guzik.h"
 #include "input/GuzikTouchBlock.h"
+#include "input/KeyboardFocus.h"
 #include "input/TouchDetector.h"
 #include "input/TouchManager.h"
 #include "level/AutoRotatePar.h"
@@ -20,6 +21,7 @@ void RegisterInputComponents(ComponentRegistry& registry) {
   registry.Register<GuzikTouchBlock>("GuzikTouchBlock");
   registry.Register<TouchDetector>("TouchDetector").Field("originalScale", &TouchDetector::originalScale);
   registry.Register<TouchManager>("TouchManager");
+  registry.Register<KeyboardFocus>("KeyboardFocus").Field("ring", &KeyboardFocus::ring);
   registry.Register<Camera_Manager>("Camera_Manager")
       .Field("par1", &Camera_Manager::par1)
       .Field("par2", &Camera_Manager::par2)

@@ -157,6 +157,7 @@ void RegisterWidgets(ComponentRegistry& registry) {
       .Field("color", &UiText::color)
       .Field("raycastTarget", &UiText::raycastTarget)
       .Field("enabled", &UiText::enabled);
+  registry.Register<engine::UiTracker>("UiTracker").Field("margin", &engine::UiTracker::margin);
   registry.Register<UiButton>("UiButton")
       .Field("interactable", &UiButton::interactable)
       .Setter<UiOperation>("onClick", [](UiButton& b, const UiOperation& op) { Bind(b, op); })

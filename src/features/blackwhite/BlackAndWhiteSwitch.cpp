@@ -38,6 +38,8 @@ void BlackAndWhiteSwitch::SetTouchDetector(TouchDetector* touchDetectorIn) {
   touchDetector = engine::HandleOf(touchDetectorIn);
 }
 
+bool BlackAndWhiteSwitch::IsInSight() { return !isHiddenInInnerCube; }
+
 void BlackAndWhiteSwitch::DeactivateInInnerCube() {
   isHiddenInInnerCube = true;
   transform().SetLocalScale(engine::Vector3::Zero());

@@ -39,6 +39,7 @@ class BlackAndWhiteSwitch : public engine::Component, public ITouchable {
   void OnClick() override;
   engine::Transform& GetTransform() override;
   void SetTouchDetector(TouchDetector* touchDetectorIn) override;
+  bool IsInSight() override;
 
   // The half turn and the colour switch.
   void OnMouseDownX();

@@ -78,6 +78,9 @@ engine::Transform& ConnectionLine::GetTransform() { return transform(); }
 
 void ConnectionLine::SetTouchDetector(TouchDetector*) {}
 
+// A tap reads the kept answer, refreshed when a box moves on or off the piece.
+bool ConnectionLine::IsInSight() { return isVisible; }
+
 // --- The quarter turn ---
 
 void ConnectionLine::OnMouseDownX() {

@@ -60,6 +60,7 @@ class ConnectionLine : public engine::Component, public ITouchable {
   void OnClick() override;
   engine::Transform& GetTransform() override;
   void SetTouchDetector(TouchDetector* touchDetectorIn) override;
+  bool IsInSight() override;
 
   // The quarter turn; ignored while turning or when the piece is fixed.
   void OnMouseDownX();

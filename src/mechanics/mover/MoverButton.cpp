@@ -62,6 +62,13 @@ Transform& MoverButton::GetTransform() { return transform(); }
 
 void MoverButton::SetTouchDetector(TouchDetector* touchDetectorIn) { touchDetector = engine::HandleOf(touchDetectorIn); }
 
+bool MoverButton::IsInSight() {
+  const bool kept = isVisible;
+  const bool seen = IsVisible();
+  isVisible = kept;
+  return seen;
+}
+
 // --- Visibility ---
 
 bool MoverButton::IsVisible() {

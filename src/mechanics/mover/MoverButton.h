@@ -39,6 +39,7 @@ class MoverButton : public engine::Component, public ITouchable {
   void OnClick() override;
   engine::Transform& GetTransform() override;
   void SetTouchDetector(TouchDetector* touchDetectorIn) override;
+  bool IsInSight() override;
 
   // The point just above the button is nearer to the camera than the centre of every box on the
   // sight line.

@@ -103,6 +103,8 @@ Transform& Rotator::GetTransform() { return transform(); }
 
 void Rotator::SetTouchDetector(TouchDetector* touchDetectorIn) { touchDetector = engine::HandleOf(touchDetectorIn); }
 
+bool Rotator::IsInSight() { return !isHiddenInInnerCube && IsVisible(); }
+
 // --- Target and visibility ---
 
 void Rotator::UpdateRotateTransParent(Transform* newParentIn) {

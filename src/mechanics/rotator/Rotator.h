@@ -40,6 +40,7 @@ class Rotator : public engine::Component, public ITouchable {
   void OnClick() override;
   engine::Transform& GetTransform() override;
   void SetTouchDetector(TouchDetector* touchDetectorIn) override;
+  bool IsInSight() override;
 
   // The part the beam found; null falls back to the part set in the level.
   void UpdateRotateTransParent(engine::Transform* newParentIn);

@@ -15,9 +15,10 @@ namespace engine {
 // Count, its name in kKeyNames (the headless script's `key NAME`, same order), its key code in
 // the window's table (backends/sdl/SdlWindow.cpp) and its key value in the page's
 // (backends/web/WebCanvas.cpp).
-enum class Key { Escape, R, U, CtrlZ, Count };
+enum class Key { Escape, R, U, CtrlZ, Left, Right, Up, Down, Tab, ShiftTab, Return, Space, Count };
 
-inline constexpr std::string_view kKeyNames[] = {"escape", "r", "u", "ctrl+z"};
+inline constexpr std::string_view kKeyNames[] = {"escape", "r",    "u",   "ctrl+z",    "left",   "right",
+                                                 "up",     "down", "tab", "shift+tab", "return", "space"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count), "one name per key");
 
 inline std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }

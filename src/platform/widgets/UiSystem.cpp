@@ -20,21 +20,29 @@ Rect ScreenArea(const Screen& screen) {
 }
 
 // Depth first, parents before children: the drawing order inside one canvas.
-void Walk(GameObject& o, const Rect& parent, float scale, bool canvasRoot, std::vector<Placed>& out) {
+void Walk(const UiSystem& ui, GameObject& o, const Rect& parent, float scale, bool canvasRoot,
+          std::vector<Placed>& out) {
   if (o.IsDestroyed() || !o.activeSelf()) return;
   if (!canvasRoot && o.GetComponent<UiCanvas>()) return;  // a canvas of its own, walked on its own
   Rect r = parent;
-  if (!canvasRoot)
-    if (const UiRect* place = o.GetComponent<UiRect>()) r = place->PlaceIn(parent, scale);
+  if (!canvasRoot) {
+    if (const UiTracker* tracker = o.GetComponent<UiTracker>()) {
+      std::optional<Rect> followed = tracker->Place(ui, scale);
+      if (!followed) return;
+      r = *followed;
+    } else if (const UiRect* place = o.GetComponent<UiRect>()) {
+      r = place->PlaceIn(parent, scale);
+    }
+  }
   for (UiGraphic* g : o.GetComponents<UiGraphic>())
     if (g->enabled) out.push_back({g, r, scale});
-  for (Transform* c : o.transform().children()) Walk(c->gameObject(), r, scale, false, out);
+  for (Transform* c : o.transform().children()) Walk(ui, c->gameObject(), r, scale, false, out);
 }
 
 std::vector<Placed> PlaceAll(const UiSystem& ui, const Screen& screen) {
   std::vector<Placed> out;
   for (UiCanvas* canvas : ui.Canvases())
-    Walk(canvas->gameObject(), ScreenArea(screen), canvas->ScaleFactor(screen), true, out);
+    Walk(ui, canvas->gameObject(), ScreenArea(screen), canvas->ScaleFactor(screen), true, out);
   return out;
 }
 
@@ -103,8 +111,17 @@ std::optional<Rect> UiSystem::ScreenRect(const GameObject& widget) const {
   const Screen& screen = engine_.screen();
   float scale = canvas->ScaleFactor(screen);
   Rect r = ScreenArea(screen);
-  for (auto it = below.rbegin(); it != below.rend(); ++it)
-    if (const UiRect* place = (*it)->GetComponent<UiRect>()) r = place->PlaceIn(r, scale);
+  for (auto it = below.rbegin(); it != below.rend(); ++it) {
+    if (const UiTracker* tracker = (*it)->GetComponent<UiTracker>()) {
+      // A tracker that follows the widget asked about (or its own ancestor) would loop.
+      if (tracker->widget.get() == &widget) return std::nullopt;
+      std::optional<Rect> followed = tracker->Place(*this, scale);
+      if (!followed) return std::nullopt;
+      r = *followed;
+    } else if (const UiRect* place = (*it)->GetComponent<UiRect>()) {
+      r = place->PlaceIn(r, scale);
+    }
+  }
   return r;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/widgets/UiSystem.h"
 
 namespace engine {
@@ -70,6 +71,34 @@ Rect UiRect::PlaceIn(const Rect& parent, float scale) const {
   Vector2 pivotPoint{lo.x + span.x * pivot.x + anchoredPosition.x * scale,
                      lo.y + span.y * pivot.y + anchoredPosition.y * scale};
   return {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y, size.x, size.y};
+}
+
+std::optional<Rect> UiTracker::Place(const UiSystem& ui, float scale) const {
+  Rect r;
+  if (GameObject* w = widget.get()) {
+    std::optional<Rect> followed = ui.ScreenRect(*w);
+    if (!followed) return std::nullopt;
+    r = *followed;
+  } else {
+    Transform* t = target.get();
+    Camera* cam = camera.get();
+    if (!t || !cam || t->gameObject().IsDestroyed() || !t->gameObject().activeInHierarchy()) return std::nullopt;
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+      Vector3 local{boxCenter.x + boxSize.x * ((corner & 1) ? 0.5f : -0.5f),
+                    boxCenter.y + boxSize.y * ((corner & 2) ? 0.5f : -0.5f),
+                    boxCenter.z + boxSize.z * ((corner & 4) ? 0.5f : -0.5f)};
+      Vector3 p = cam->WorldToScreenPoint(t->TransformPoint(local));
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    r = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+  const float grow = 2 * margin * scale;
+  const Vector2 c = r.center();
+  const float w = (square ? std::max(r.width, r.height) : r.width) + grow;
+  const float h = (square ? std::max(r.width, r.height) : r.height) + grow;
+  return Rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
 }
 
 bool UiButton::IsInteractable() const {

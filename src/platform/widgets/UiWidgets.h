@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/math/Math.h"
@@ -19,7 +20,10 @@
 
 namespace engine {
 
+class Camera;
 class GameObject;
+class Transform;
+class UiSystem;
 struct Screen;
 class UiSystem;
 
@@ -81,6 +85,30 @@ class UiRect : public Component {
   void SetAnchor(Anchor anchor);
   // This rectangle in pixels, in a parent rectangle, at a scale factor.
   Rect PlaceIn(const Rect& parent, float scale) const;
+};
+
+// Places its widget over something that moves, worked out each time the layout is made, so that
+// the widget sits where that thing is in the very frame drawn: either the screen rectangle of a box
+// in a scene object's own space seen through a camera, or another widget's rectangle. The result
+// is made square (around the same centre) unless asked not to, and grown by the margin. Nothing to follow (no target,
+// a target gone or inactive, no camera): the widget and its children are left out, neither drawn
+// nor hit. Takes the place of a UiRect on the same object.
+class UiTracker : public Component {
+ public:
+  Handle<Transform> target;
+  Handle<Camera> camera;
+  // The box followed, in the target's own space.
+  Vector3 boxCenter;
+  Vector3 boxSize{1, 1, 1};
+  // Another widget followed instead (when set, target and camera are not read).
+  Handle<GameObject> widget;
+  // Reference pixels added on every side.
+  float margin = 0;
+  // The rectangle made square around its centre (a ring around a button seen at an angle).
+  bool square = true;
+
+  // The rectangle in pixels at a scale factor; none when there is nothing to follow.
+  std::optional<Rect> Place(const UiSystem& ui, float scale) const;
 };
 
 // Something drawn: an image or a text. Pointer targets catch the pointer whatever their alpha.

@@ -37,9 +37,8 @@ namespace {
 
 // The window's key for each key the game reads (engine::Key).
 constexpr std::pair<SDL_Keycode, Key> kGameKeys[] = {
-    {SDLK_ESCAPE, Key::Escape},
-    {SDLK_r, Key::R},
-    {SDLK_u, Key::U},
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_r, Key::R},   {SDLK_u, Key::U},       {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_SPACE, Key::Space},
 };
 
 }  // namespace
@@ -222,6 +221,9 @@ void SdlWindow::PumpEvents(PointerTracker& pointer) {
         for (const auto& [code, gameKey] : kGameKeys)
           if (key == code) pointer.KeyPressed(gameKey);
         if (key == SDLK_z && (e.key.keysym.mod & KMOD_CTRL) != 0) pointer.KeyPressed(Key::CtrlZ);
+        if (key == SDLK_TAB) pointer.KeyPressed((e.key.keysym.mod & KMOD_SHIFT) != 0 ? Key::ShiftTab : Key::Tab);
+        // Alt+Enter is the fullscreen toggle, not a press.
+        if (!alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) pointer.KeyPressed(Key::Return);
         if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) SetFullscreen(!fullscreen_);
         break;
       }
