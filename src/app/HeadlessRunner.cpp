@@ -33,6 +33,7 @@
 #include "mechanics/tumbling/TumblingCube.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScenePictures.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/VideoService.h"
 #include "platform/tween/TweenManager.h"
@@ -513,6 +514,17 @@ int HeadlessRunner::Run() {
 #endif
     return code;
   };
+#if CUBEPRESS_HAVE_EGL
+  // With a renderer at hand, the pictures the game asks for (the level select's) are made as in
+  // the window, in the frame after they are asked for.
+  if (offscreen)
+    engine_->renderHook = [this, &offscreen] {
+      if (!engine_->service<engine::ScenePictures>().HasRequests()) return;
+      std::vector<std::uint8_t> discarded;
+      std::string why;
+      offscreen->Render(*engine_, &discarded, &why);
+    };
+#endif
   bool expectationFailed = false;
   for (const ScriptStep& step : steps) {
     if (options_.frames >= 0 && framesRun_ >= options_.frames) break;

@@ -19,6 +19,8 @@
 #include "platform/backends/sdl/PointerTracker.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/backends/sdl/WindowSettings.h"
+#include "platform/render/ScenePictures.h"
+#include "platform/services/DataDirectory.h"
 #if CUBEPRESS_HAVE_OPENAL
 #include "platform/backends/openal/OpenALAudioBackend.h"
 #endif
@@ -101,6 +103,9 @@ int PlayGame(engine::SdlWindow& window, engine::GlRenderer& renderer) {
     std::fprintf(stderr, "cubepress: %s\n", error.c_str());
     return kExitBadInput;
   }
+  // Level pictures for the level select, kept between runs.
+  if (std::filesystem::path cache = engine::UserCacheDirectory(); !cache.empty())
+    e.service<engine::ScenePictures>().SetFolder(cache / "pictures");
   SdlPlayWindow port(window, renderer);
   RunPlayLoop(e, port, true);
   return kExitOk;

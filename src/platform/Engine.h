@@ -96,6 +96,11 @@ class Engine {
   int sceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
   // The build entry's fingerprint; empty for an index outside the build.
   const std::string& sceneFingerprint(int buildIndex) const;
+  // The name a scene of the build was given (a level's file); empty for an index outside the build.
+  std::string SceneNameAt(int buildIndex) const {
+    return buildIndex >= 0 && buildIndex < sceneCountInBuildSettings() ? build_[static_cast<size_t>(buildIndex)].name
+                                                                       : std::string();
+  }
   // Takes effect at the end of the current frame (at once when no frame is running,
   // unless asked from a creation step or OnDestroy: then at the end of the next frame).
   void LoadScene(int buildIndex);

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioManager.h"
 #include "ui/ExitButton.h"
 #include "ui/LevelNumberText.h"
+#include "ui/LevelSelectButton.h"
 #include "ui/MenuButton.h"
 #include "ui/MuteButton.h"
 #include "ui/MuteButtonMusic.h"
@@ -33,6 +34,7 @@ void UIScript::ToggleMenu() {
     if (LevelNumberText* t = levelNumberText.get()) t->FadeOut();
     if (RestartButton* b = restartButton.get()) b->FadeOut();
     if (UndoButton* b = undoButton.get()) b->FadeOut();
+    if (LevelSelectButton* b = levelSelectButton.get()) b->FadeOut();
     if (MenuButton* b = menuButton.get()) b->FadeIn();
   } else {
     if (MuteButton* b = muteButton.get()) b->FadeIn();
@@ -45,6 +47,7 @@ void UIScript::ToggleMenu() {
     if (LevelNumberText* t = levelNumberText.get()) t->FadeIn();
     if (RestartButton* b = restartButton.get()) b->FadeIn();
     if (UndoButton* b = undoButton.get()) b->FadeIn();
+    if (LevelSelectButton* b = levelSelectButton.get()) b->FadeIn();
     if (MenuButton* b = menuButton.get()) b->FadeOut();
   }
 }

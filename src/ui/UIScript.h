@@ -16,6 +16,7 @@ class vendraLink;
 class LevelNumberText;
 class RestartButton;
 class UndoButton;
+class LevelSelectButton;
 
 class UIScript : public engine::Component {
  public:
@@ -32,6 +33,7 @@ class UIScript : public engine::Component {
   engine::Handle<LevelNumberText> levelNumberText;
   engine::Handle<RestartButton> restartButton;
   engine::Handle<UndoButton> undoButton;
+  engine::Handle<LevelSelectButton> levelSelectButton;
   bool isVendragames = false;
   bool isMenuVisible = false;
 

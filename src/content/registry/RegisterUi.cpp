@@ -11,14 +11,16 @@
 #include "ui/GuzikLetterOtherScript.h"
 #include "ui/InnerImageScript.h"
 #include "ui/LevelNumberText.h"
+#include "ui/LevelSelect.h"
+#include "ui/LevelSelectButton.h"
 #include "ui/MenuButton.h"
 #include "ui/MuteButton.h"
 #include "ui/MuteButtonMusic.h"
 #include "ui/NextLevelButton.h"
 #include "ui/PreviousLevelButton.h"
 #include "ui/RestartButton.h"
-#include "ui/UndoButton.h"
 #include "ui/UIScript.h"
+#include "ui/UndoButton.h"
 #include "ui/endLink.h"
 #include "ui/fullLink.h"
 #include "ui/fullclick.h"
@@ -40,6 +42,7 @@ enum class UiOperation {
   VENDRA_LINK_OPEN,
   RESTART_LEVEL,
   UNDO_LAST_TAP,
+  TOGGLE_LEVEL_SELECT,
 };
 
 std::vector<std::pair<std::string, UiOperation>> OperationNames() {
@@ -55,6 +58,7 @@ std::vector<std::pair<std::string, UiOperation>> OperationNames() {
       {"vendraLink.Open", UiOperation::VENDRA_LINK_OPEN},
       {"RestartButton.RestartLevel", UiOperation::RESTART_LEVEL},
       {"UndoButton.UndoLastTap", UiOperation::UNDO_LAST_TAP},
+      {"LevelSelectButton.ToggleLevelSelect", UiOperation::TOGGLE_LEVEL_SELECT},
   };
 }
 
@@ -97,6 +101,8 @@ bool Run(UiOperation op, engine::GameObject& target) {
       return Call(target, &RestartButton::RestartLevel);
     case UiOperation::UNDO_LAST_TAP:
       return Call(target, &UndoButton::UndoLastTap);
+    case UiOperation::TOGGLE_LEVEL_SELECT:
+      return Call(target, &LevelSelectButton::ToggleLevelSelect);
   }
   return false;
 }
@@ -180,6 +186,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("levelNumberText", &UIScript::levelNumberText)
       .Field("restartButton", &UIScript::restartButton)
       .Field("undoButton", &UIScript::undoButton)
+      .Field("levelSelectButton", &UIScript::levelSelectButton)
       .Field("isVendragames", &UIScript::isVendragames);
   registry.Register<LevelNumberText>("LevelNumberText");
   registry.Register<InnerImageScript>("InnerImageScript");
@@ -193,6 +200,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<vendraLink>("vendraLink");
   registry.Register<RestartButton>("RestartButton");
   registry.Register<UndoButton>("UndoButton");
+  registry.Register<LevelSelectButton>("LevelSelectButton");
+  registry.Register<LevelSelect>("LevelSelect").Field("panel", &LevelSelect::panel);
   registry.Register<endLink>("endLink");
   registry.Register<fullclick>("fullclick");
   registry.Register<GuzikLetterOtherScript>("GuzikLetterOtherScript").Field("letter", &GuzikLetterOtherScript::letter);

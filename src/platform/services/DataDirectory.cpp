@@ -56,6 +56,14 @@ bool MakeFolder(const std::filesystem::path& dir, std::string* error) {
 
 void SetUserDataDirectoryOverride(std::optional<std::filesystem::path> dir) { gOverride = std::move(dir); }
 
+std::filesystem::path UserCacheDirectory() {
+  if (gOverride) return {};
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "cubepress";
+  std::filesystem::path home = HomeDirectory();
+  return home.empty() ? home : home / ".cache" / "cubepress";
+}
+
 std::filesystem::path UserDataDirectory() {
   std::filesystem::path dir;
   if (gOverride) {

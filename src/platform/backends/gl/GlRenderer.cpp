@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/render/ScenePictures.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
@@ -190,6 +191,9 @@ struct GlRenderer::Impl {
   bool smoothEdges = false;
   GlFrameStats stats;
   bool anisotropy = false;
+  // The engine of the frame being drawn: scene pictures are sprites it holds.
+  Engine* engine = nullptr;
+  std::map<std::string, std::uint64_t> pictureVersions;
 
   ~Impl() {
     // The context may be gone already when the owner tears down in the wrong order; GL calls
@@ -249,6 +253,8 @@ struct GlRenderer::Impl {
   }
 
   GLuint Texture(const std::string& name) {
+    if (name.compare(0, std::string(ScenePictures::kSpritePrefix).size(), ScenePictures::kSpritePrefix) == 0)
+      return PictureTexture(name);
     auto it = textures.find(name);
     if (it != textures.end()) return it->second.id;
     GpuTexture& gpu = textures[name];
@@ -261,6 +267,24 @@ struct GlRenderer::Impl {
     return gpu.id;
   }
 
+  // A scene picture: none until it is made, uploaded again when it is made anew.
+  GLuint PictureTexture(const std::string& name) {
+    std::uint64_t version = 0;
+    const Image* image = engine ? engine->service<ScenePictures>().FromSprite(name, &version) : nullptr;
+    if (!image) return 0;
+    GpuTexture& gpu = textures[name];
+    if (gpu.id && pictureVersions[name] == version) return gpu.id;
+    if (gpu.id) glDeleteTextures(1, &gpu.id);
+    gpu.id = UploadTexture(*image, anisotropy);
+    pictureVersions[name] = version;
+    return gpu.id;
+  }
+
+  void DrawCameras(Engine& engine, int width, int height);
+  // The cameras' view at twice the size (times the zoom) into a framebuffer of its own, read back,
+  // its middle cut out and halved (each pixel the mean of four), so that a small picture has
+  // smooth edges. The bound framebuffer and the viewport are put back.
+  bool MakePicture(Engine& engine, int width, int height, int zoom, Image* out);
   void Collect(Engine& engine, const Camera& camera, std::vector<DrawItem>& items);
   void Draw(const DrawItem& item, const Matrix4& view);
 };
@@ -409,9 +433,8 @@ void GlRenderer::SetSmoothEdges(bool on) {
 
 bool GlRenderer::smoothEdges() const { return impl_->smoothEdges; }
 
-void GlRenderer::Render(Engine& engine, int width, int height) {
-  Impl& d = *impl_;
-  d.stats = {};
+void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
+  Impl& d = *this;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -492,6 +515,71 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
   }
+}
+
+bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, int zoom, Image* out) {
+  const int w = width * 2 * zoom, h = height * 2 * zoom;
+  const int left = (w - width * 2) / 2, bottom = (h - height * 2) / 2;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLuint fbo = 0, buffers[2] = {0, 0};
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  std::vector<std::uint8_t> pixels;
+  if (complete) {
+    const GlFrameStats kept = stats;
+    DrawCameras(engine, w, h);
+    stats = kept;
+    pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glDeleteRenderbuffers(2, buffers);
+  glDeleteFramebuffers(1, &fbo);
+  if (!complete) return false;
+  *out = Image(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      // GL rows run from the bottom; the picture's from the top.
+      const int sy = bottom + (height - 1 - y) * 2;
+      std::uint8_t* dst = &out->rgba[out->Offset(x, y)];
+      for (int k = 0; k < 3; ++k) {
+        unsigned sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            sum += pixels[(static_cast<std::size_t>(sy + dy) * w + left + x * 2 + dx) * 4 + k];
+        dst[k] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+      dst[3] = 255;
+    }
+  return true;
+}
+
+void GlRenderer::Render(Engine& engine, int width, int height) {
+  Impl& d = *impl_;
+  d.stats = {};
+  d.engine = &engine;
+  ScenePictures& pictures = engine.service<ScenePictures>();
+  pictures.SetMaker(true);
+  for (const ScenePictures::Request& request : pictures.TakeRequests()) {
+    Image picture;
+    if (d.MakePicture(engine, request.width, request.height, request.zoom, &picture))
+      pictures.Store(request.key, std::move(picture));
+  }
+  d.DrawCameras(engine, width, height);
 
   // The interface overlay, over every camera.
   glDisable(GL_DEPTH_TEST);
