@@ -33,8 +33,9 @@ class LevelSelect : public engine::Component {
   static constexpr int kColumns = 8;
   // Pixels high of a level's picture (its width follows the screen's aspect).
   static constexpr int kPictureHeight = 180;
-  // The assembly floats in the middle of the view: the picture shows the middle half of it.
-  static constexpr int kPictureZoom = 2;
+  // The assembly fills about half the view's height, in its middle: the picture shows the middle
+  // two thirds of the view.
+  static constexpr float kPictureZoom = 1.5f;
 
   // The overlay's level select, or null when there is none.
   static LevelSelect* Get();

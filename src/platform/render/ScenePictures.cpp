@@ -44,8 +44,8 @@ std::string ScenePictures::SafeKey(const std::string& key) {
   return out;
 }
 
-void ScenePictures::Ask(const std::string& key, int width, int height, int zoom) {
-  if (width <= 0 || height <= 0 || zoom < 1 || width * zoom > kMaxSide || height * zoom > kMaxSide) return;
+void ScenePictures::Ask(const std::string& key, int width, int height, float zoom) {
+  if (width <= 0 || height <= 0 || !(zoom >= 1) || width * zoom > kMaxSide || height * zoom > kMaxSide) return;
   const std::string k = SafeKey(key);
   requests_.erase(std::remove_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.key == k; }),
                   requests_.end());

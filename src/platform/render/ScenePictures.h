@@ -27,8 +27,8 @@ class ScenePictures {
   struct Request {
     std::string key;
     int width = 0, height = 0;
-    // 2 shows the middle half of the view across and up, at the picture's full size.
-    int zoom = 1;
+    // Above 1 the picture shows the middle of the view only: at 2, its middle half across and up.
+    float zoom = 1;
   };
 
   explicit ScenePictures(Engine&) {}
@@ -38,7 +38,7 @@ class ScenePictures {
 
   // Asks for a picture of the view as the next drawn frame shows it; a later request for the
   // same key replaces an earlier one that is still waiting.
-  void Ask(const std::string& key, int width, int height, int zoom = 1);
+  void Ask(const std::string& key, int width, int height, float zoom = 1);
   // The picture of the key, made in this run or read from the folder; null when there is none.
   const Image* Picture(const std::string& key);
   std::string SpriteName(const std::string& key) const { return kSpritePrefix + SafeKey(key); }

@@ -284,7 +284,7 @@ struct GlRenderer::Impl {
   // The cameras' view at twice the size (times the zoom) into a framebuffer of its own, read back,
   // its middle cut out and halved (each pixel the mean of four), so that a small picture has
   // smooth edges. The bound framebuffer and the viewport are put back.
-  bool MakePicture(Engine& engine, int width, int height, int zoom, Image* out);
+  bool MakePicture(Engine& engine, int width, int height, float zoom, Image* out);
   void Collect(Engine& engine, const Camera& camera, std::vector<DrawItem>& items);
   void Draw(const DrawItem& item, const Matrix4& view);
 };
@@ -517,8 +517,9 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
   }
 }
 
-bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, int zoom, Image* out) {
-  const int w = width * 2 * zoom, h = height * 2 * zoom;
+bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, float zoom, Image* out) {
+  const int w = std::max(width * 2, static_cast<int>(std::lround(static_cast<float>(width) * 2 * zoom)));
+  const int h = std::max(height * 2, static_cast<int>(std::lround(static_cast<float>(height) * 2 * zoom)));
   const int left = (w - width * 2) / 2, bottom = (h - height * 2) / 2;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -26,7 +26,10 @@ struct GameKey {
   const char* key;
   Key gameKey;
 };
-constexpr GameKey kGameKeys[] = {{"Escape", Key::Escape}, {"r", Key::R}, {"R", Key::R}, {"u", Key::U}, {"U", Key::U}};
+constexpr GameKey kGameKeys[] = {{"Escape", Key::Escape},    {"r", Key::R},         {"R", Key::R},
+                                 {"u", Key::U},              {"U", Key::U},         {"ArrowLeft", Key::Left},
+                                 {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},  {"ArrowDown", Key::Down},
+                                 {"Enter", Key::Return},     {" ", Key::Space}};
 
 }  // namespace
 
@@ -145,6 +148,10 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, PointerT
                                     }
                                     // Other shortcuts (Ctrl+R reloads) stay the browser's.
                                     if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+                                    if (key == "Tab") {
+                                      c->impl_->pointer->KeyPressed(e->shiftKey ? Key::ShiftTab : Key::Tab);
+                                      return EM_TRUE;
+                                    }
                                     for (const GameKey& k : kGameKeys)
                                       if (key == k.key) {
                                         c->impl_->pointer->KeyPressed(k.gameKey);
