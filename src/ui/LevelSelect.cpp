@@ -115,7 +115,11 @@ bool LevelSelect::Choose(int buildIndex) {
 }
 
 std::string LevelSelect::PictureKey(int buildIndex) {
-  return "level-" + std::to_string(buildIndex) + "-" + FileStem(engine().SceneNameAt(buildIndex));
+  // The file's fingerprint in the key: a level that changed is pictured anew, not shown as it was.
+  const std::string& fingerprint = engine().sceneFingerprint(buildIndex);
+  const std::string tail = fingerprint.size() > 8 ? fingerprint.substr(fingerprint.size() - 8) : fingerprint;
+  return "level-" + std::to_string(buildIndex) + "-" + FileStem(engine().SceneNameAt(buildIndex)) +
+         (tail.empty() ? "" : "-" + tail);
 }
 
 void LevelSelect::MakeTiles() {

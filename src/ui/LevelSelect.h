@@ -57,7 +57,7 @@ class LevelSelect : public engine::Component {
   static std::vector<int> ReachedLevels(int progress, int sceneCount, int activeIndex);
   // Goes to a reached level; refused with a log line for one not reached.
   bool Choose(int buildIndex);
-  // The picture key of a level.
+  // The picture key of a level: its index, its file's name and a part of the file's fingerprint.
   std::string PictureKey(int buildIndex);
 
  private:
