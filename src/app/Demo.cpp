@@ -22,9 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrame = HeadlessRunner::kFrame;
-constexpr float kSettleLimitSeconds = 30.0f;
-
 }  // namespace
 
 std::vector<DemoLevel> DemoLevels(const std::string& buildFile, std::string* error) {
@@ -58,6 +55,9 @@ std::vector<DemoLevel> DemoLevels(const std::string& buildFile, std::string* err
 
 #if CUBEPRESS_HAVE_WINDOW
 namespace {
+
+constexpr float kFrame = HeadlessRunner::kFrame;
+constexpr float kSettleLimitSeconds = 30.0f;
 
 // One level on screen: the runner's frames, each drawn and held for a frame of real time.
 class DemoLevelPlayer {

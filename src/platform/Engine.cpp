@@ -20,7 +20,7 @@ void Prefs::SetInt(const std::string& key, int value) {
 Engine::Engine() : prefs_(*this), resources_(*this) {
   assert(!current_ && "only one Engine may exist at a time");
   current_ = this;
-  tweens_ = std::make_unique<TweenManager>(*this);
+  tweens_ = std::make_unique<TweenManager>();
   physics_ = std::make_unique<Physics>(*this);
   audio_ = std::make_unique<AudioManager>(*this);
   persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);

@@ -116,7 +116,7 @@ std::shared_ptr<detail::TweenState> MakeValue(std::function<T()> get, std::funct
 
 }  // namespace
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
+TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() = default;
 

@@ -31,7 +31,6 @@
 namespace engine {
 
 class Camera;
-class Engine;
 class GameObject;
 class Material;
 class SpriteRenderer;
@@ -43,7 +42,7 @@ class TweenState;
 
 class TweenManager {
  public:
-  explicit TweenManager(Engine& engine);
+  TweenManager();
   ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
@@ -133,7 +132,6 @@ class TweenManager {
   void Sweep();
   std::vector<std::shared_ptr<detail::TweenState>> Live() const;
 
-  Engine& engine_;
   Ease defaultEase_ = Ease::OutQuad;
   float defaultOvershoot_ = kDefaultOvershoot;
   std::vector<std::shared_ptr<detail::TweenState>> tweens_;
