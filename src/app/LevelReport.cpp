@@ -138,6 +138,7 @@ std::string Joined(const std::vector<std::string>& list) {
   return out.empty() ? "-" : out;
 }
 
+#ifdef CUBEPRESS_REPORT_FORKS
 // One level's figures as a line between a worker process and the report: fields by tabs,
 // features by spaces.
 std::string Encode(const LevelFigures& l) {
@@ -174,6 +175,7 @@ bool Decode(const std::string& line, LevelFigures* l) {
   l->shadow = fields[8];
   return true;
 }
+#endif
 
 }  // namespace
 

@@ -140,7 +140,7 @@ void FloatingAnimation::EndAnimation() {
   if (s) s->EndAnimation();
   engine::TweenManager& tweens = engine().tweens();
   tweens.Turn(*target, {0, 0, kOutTurn}, kOutSeconds);
-  tweens.MoveLocalY(*target, transform().position().y + kOutRise, kOutSeconds).OnComplete([this] {
+  tweens.MoveLocalY(*target, transform().position().y + kOutRise, kOutSeconds).OnComplete([] {
     if (SolutionManager* solution = SolutionManager::Get()) solution->NextLevel();
   });
 }

@@ -139,7 +139,7 @@ void LevelAnimator::AnimateLevelFinish(ERotationAxis rotationAxisFinish, float r
                                                 : tweens.MoveLocalY(t, t.position().y + kOutRise, animationTime);
   move.SetDelay(finishDelay);
   if (isFirst) {
-    move.OnComplete([this] {
+    move.OnComplete([] {
       if (SolutionManager* solution = SolutionManager::Get()) solution->NextLevel();
     });
     shadow = engine().FindObjectOfType<ShadowScaleTween>();

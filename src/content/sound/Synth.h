@@ -109,7 +109,7 @@ class ToneStream {
   std::vector<std::size_t> active_;
   std::size_t next_ = 0;  // first voice not yet started
   int position_ = 0;
-  int channels_ = 1;
+  [[maybe_unused]] int channels_ = 1;  // only the debug check of AddNext's room reads it
   int frames_ = 0;
 };
 
