@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -47,12 +48,14 @@ void main() {
 }
 )";
 
-// uKind: 0 a box (three tones by the view-space normal, and the rim), 1 one flat colour,
-// 2 a sprite (its picture, premultiplied, times the tint). The output is premultiplied.
+// Each kind of thing has a shader of its own (KIND: 0 a box, three tones by the view-space normal
+// and the rim; 1 one flat colour; 2 a sprite, its picture premultiplied times the tint), and a box
+// one with its outline smoothed (SMOOTH_EDGES): a software renderer runs every branch of a shader
+// for every pixel, so one shader for all kinds made each pay for the others. The output is
+// premultiplied.
 constexpr const char* kFragmentShader = R"(in vec3 vNormal;
 in vec2 vUv;
 in float vRim;
-uniform int uKind;
 uniform vec4 uColor;
 uniform vec3 uFrontColor;
 uniform vec3 uTopColor;
@@ -62,34 +65,34 @@ uniform vec3 uRightAxis;
 uniform vec3 uTopAxis;
 uniform vec3 uFrontAxis;
 uniform float uRimStrength;
-uniform int uSmoothEdges;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
-  if (uKind == 0) {
-    vec3 n = normalize(vNormal);
-    vec3 d = vec3(dot(n, uRightAxis), dot(n, uTopAxis), dot(n, uFrontAxis));
-    vec3 w = d * d;
-    w /= max(w.x + w.y + w.z, 1e-4);
-    vec3 c = uRightColor * w.x + uTopColor * w.y + uFrontColor * w.z;
-    float rim = smoothstep(0.05, 1.0, vRim) * uRimStrength;
-    // Without multisampling the outline is smoothed here: a box's rounded edge turns away from
-    // the (orthographic) camera, which looks along +z, so how far the surface still faces it,
-    // over how fast that changes from pixel to pixel, is how much of the pixel it covers.
-    float cover = 1.0;
-    if (uSmoothEdges != 0) {
-      float facing = -n.z;
-      cover = clamp(facing / max(fwidth(facing), 1e-4), 0.0, 1.0);
-    }
-    oColor = vec4(mix(c, uRimColor, rim) * cover, cover);
-  } else if (uKind == 1) {
-    oColor = vec4(uColor.rgb * uColor.a, uColor.a);
-  } else {
-    // The quad's picture reads the right way round when seen looking along the sprite's forward
-    // axis (+Z), as the art's quad is made; from the other side it shows mirrored.
-    vec4 t = texture(uTexture, vUv);
-    oColor = vec4(t.rgb * uColor.rgb * uColor.a, t.a * uColor.a);
-  }
+#if KIND == 0
+  vec3 n = normalize(vNormal);
+  vec3 d = vec3(dot(n, uRightAxis), dot(n, uTopAxis), dot(n, uFrontAxis));
+  vec3 w = d * d;
+  w /= max(w.x + w.y + w.z, 1e-4);
+  vec3 c = uRightColor * w.x + uTopColor * w.y + uFrontColor * w.z;
+  float rim = smoothstep(0.05, 1.0, vRim) * uRimStrength;
+#if SMOOTH_EDGES
+  // Without multisampling the outline is smoothed here: a box's rounded edge turns away from
+  // the (orthographic) camera, which looks along +z, so how far the surface still faces it,
+  // over how fast that changes from pixel to pixel, is how much of the pixel it covers.
+  float facing = -n.z;
+  float cover = clamp(facing / max(fwidth(facing), 1e-4), 0.0, 1.0);
+#else
+  float cover = 1.0;
+#endif
+  oColor = vec4(mix(c, uRimColor, rim) * cover, cover);
+#elif KIND == 1
+  oColor = vec4(uColor.rgb * uColor.a, uColor.a);
+#else
+  // The quad's picture reads the right way round when seen looking along the sprite's forward
+  // axis (+Z), as the art's quad is made; from the other side it shows mirrored.
+  vec4 t = texture(uTexture, vUv);
+  oColor = vec4(t.rgb * uColor.rgb * uColor.a, t.a * uColor.a);
+#endif
 }
 )";
 
@@ -103,6 +106,42 @@ struct GpuTexture {
 };
 
 enum class DrawKind { Box = 0, Flat = 1, Sprite = 2 };
+
+// One variant of the scene shader and where its uniforms are.
+struct SceneProgram {
+  GLuint id = 0;
+  GLint uModelView = -1, uProjection = -1, uNormalMatrix = -1, uColor = -1, uFrontColor = -1, uTopColor = -1,
+        uRightColor = -1, uRimColor = -1, uRightAxis = -1, uTopAxis = -1, uFrontAxis = -1, uRimStrength = -1,
+        uTexture = -1;
+};
+
+// The variants: a box, a box with smoothed outlines, a flat colour, a sprite.
+enum { kBoxProgram, kSmoothBoxProgram, kFlatProgram, kSpriteProgram, kProgramCount };
+
+// Builds a variant of the scene shader; its id is 0 with the reason in *error when it fails.
+SceneProgram BuildSceneProgram(int variant, std::string* error) {
+  const int kind = variant == kFlatProgram ? 1 : variant == kSpriteProgram ? 2 : 0;
+  const std::string source = "#define KIND " + std::to_string(kind) + "\n#define SMOOTH_EDGES " +
+                             (variant == kSmoothBoxProgram ? "1" : "0") + "\n" + kFragmentShader;
+  SceneProgram p;
+  p.id = BuildProgram(kVertexShader, source.c_str(), "the scene shader", error);
+  if (!p.id) return p;
+  auto uniform = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.uModelView = uniform("uModelView");
+  p.uProjection = uniform("uProjection");
+  p.uNormalMatrix = uniform("uNormalMatrix");
+  p.uColor = uniform("uColor");
+  p.uFrontColor = uniform("uFrontColor");
+  p.uTopColor = uniform("uTopColor");
+  p.uRightColor = uniform("uRightColor");
+  p.uRimColor = uniform("uRimColor");
+  p.uRightAxis = uniform("uRightAxis");
+  p.uTopAxis = uniform("uTopAxis");
+  p.uFrontAxis = uniform("uFrontAxis");
+  p.uRimStrength = uniform("uRimStrength");
+  p.uTexture = uniform("uTexture");
+  return p;
+}
 
 // One thing to draw this frame.
 struct DrawItem {
@@ -180,10 +219,9 @@ struct GlRenderer::Impl {
   explicit Impl(std::unique_ptr<RenderAssets> source) : assets(std::move(source)), overlay(*assets) {}
 
   std::unique_ptr<RenderAssets> assets;
-  GLuint program = 0;
-  GLint uModelView = -1, uProjection = -1, uNormalMatrix = -1, uKind = -1, uColor = -1, uFrontColor = -1,
-        uTopColor = -1, uRightColor = -1, uRimColor = -1, uRightAxis = -1, uTopAxis = -1, uFrontAxis = -1,
-        uRimStrength = -1, uSmoothEdges = -1, uTexture = -1;
+  SceneProgram programs[kProgramCount];
+  // The program in use while a camera's things are drawn, so that it changes only between kinds.
+  const SceneProgram* current = nullptr;
   std::map<std::string, GpuMesh> meshes;
   std::map<std::string, GpuTexture> textures;
   std::set<std::string> reported;
@@ -194,6 +232,13 @@ struct GlRenderer::Impl {
   // The engine of the frame being drawn: scene pictures are sprites it holds.
   Engine* engine = nullptr;
   std::map<std::string, std::uint64_t> pictureVersions;
+  std::function<void(const char*)> passEnd;
+
+  void PassEnd(const char* pass) {
+    if (!passEnd) return;
+    glFinish();
+    passEnd(pass);
+  }
 
   ~Impl() {
     // The context may be gone already when the owner tears down in the wrong order; GL calls
@@ -204,7 +249,8 @@ struct GlRenderer::Impl {
       glDeleteVertexArrays(1, &m.vao);
     }
     for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
-    if (program) glDeleteProgram(program);
+    for (const SceneProgram& p : programs)
+      if (p.id) glDeleteProgram(p.id);
   }
 
   void ReportOnce(const std::string& what) {
@@ -286,6 +332,11 @@ struct GlRenderer::Impl {
   // smooth edges. The bound framebuffer and the viewport are put back.
   bool MakePicture(Engine& engine, int width, int height, float zoom, Image* out);
   void Collect(Engine& engine, const Camera& camera, std::vector<DrawItem>& items);
+  const SceneProgram& ProgramFor(DrawKind kind) const {
+    if (kind == DrawKind::Flat) return programs[kFlatProgram];
+    if (kind == DrawKind::Sprite) return programs[kSpriteProgram];
+    return programs[smoothEdges ? kSmoothBoxProgram : kBoxProgram];
+  }
   void Draw(const DrawItem& item, const Matrix4& view);
 };
 
@@ -352,17 +403,22 @@ void GlRenderer::Impl::Draw(const DrawItem& item, const Matrix4& view) {
   const Matrix4 modelView = view * item.model;
   float normal[9];
   if (!NormalMatrix(modelView, normal)) return;
+  const SceneProgram& p = ProgramFor(item.kind);
+  if (current != &p) {
+    glUseProgram(p.id);
+    current = &p;
+  }
   // A mirrored object (negative scale) turns its triangles the other way round.
   glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-  glUniformMatrix4fv(uModelView, 1, GL_FALSE, modelView.m);
-  glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, normal);
-  glUniform1i(uKind, static_cast<int>(item.kind));
-  glUniform4f(uColor, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniformMatrix4fv(p.uModelView, 1, GL_FALSE, modelView.m);
   if (item.kind == DrawKind::Box) {
-    glUniform3f(uFrontColor, item.front.r, item.front.g, item.front.b);
-    glUniform3f(uTopColor, item.top.r, item.top.g, item.top.b);
-    glUniform3f(uRightColor, item.right.r, item.right.g, item.right.b);
-    glUniform3f(uRimColor, item.rim.r, item.rim.g, item.rim.b);
+    glUniformMatrix3fv(p.uNormalMatrix, 1, GL_FALSE, normal);
+    glUniform3f(p.uFrontColor, item.front.r, item.front.g, item.front.b);
+    glUniform3f(p.uTopColor, item.top.r, item.top.g, item.top.b);
+    glUniform3f(p.uRightColor, item.right.r, item.right.g, item.right.b);
+    glUniform3f(p.uRimColor, item.rim.r, item.rim.g, item.rim.b);
+  } else {
+    glUniform4f(p.uColor, item.color.r, item.color.g, item.color.b, item.color.a);
   }
   if (item.kind == DrawKind::Sprite) glBindTexture(GL_TEXTURE_2D, item.texture);
   glBindVertexArray(item.mesh->vao);
@@ -387,28 +443,16 @@ GlRenderer::~GlRenderer() = default;
 
 const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 
+void GlRenderer::SetPassEnd(std::function<void(const char* pass)> passEnd) { impl_->passEnd = std::move(passEnd); }
+
 
 bool GlRenderer::Init(std::string* error) {
   Impl& d = *impl_;
   if (!GlContextUsable(error)) return false;
-  d.program = BuildProgram(kVertexShader, kFragmentShader, "the scene shader", error);
-  if (!d.program) return false;
-  auto uniform = [&](const char* name) { return glGetUniformLocation(d.program, name); };
-  d.uModelView = uniform("uModelView");
-  d.uProjection = uniform("uProjection");
-  d.uNormalMatrix = uniform("uNormalMatrix");
-  d.uKind = uniform("uKind");
-  d.uColor = uniform("uColor");
-  d.uFrontColor = uniform("uFrontColor");
-  d.uTopColor = uniform("uTopColor");
-  d.uRightColor = uniform("uRightColor");
-  d.uRimColor = uniform("uRimColor");
-  d.uRightAxis = uniform("uRightAxis");
-  d.uTopAxis = uniform("uTopAxis");
-  d.uFrontAxis = uniform("uFrontAxis");
-  d.uRimStrength = uniform("uRimStrength");
-  d.uSmoothEdges = uniform("uSmoothEdges");
-  d.uTexture = uniform("uTexture");
+  for (int variant = 0; variant < kProgramCount; ++variant) {
+    d.programs[variant] = BuildSceneProgram(variant, error);
+    if (!d.programs[variant].id) return false;
+  }
   d.anisotropy =
       GlHasExtension("GL_EXT_texture_filter_anisotropic") || GlHasExtension("GL_ARB_texture_filter_anisotropic");
   return d.overlay.Init(error);
@@ -457,20 +501,23 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
     const Color bg = camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.PassEnd("clear");
 
     items.clear();
     d.Collect(engine, *camera, items);
     const Matrix4 view = camera->ViewMatrix();
     const Matrix4 projection = camera->ProjectionMatrix();
 
-    glUseProgram(d.program);
-    glUniformMatrix4fv(d.uProjection, 1, GL_FALSE, projection.m);
-    glUniform3f(d.uRightAxis, kRightAxis.x, kRightAxis.y, kRightAxis.z);
-    glUniform3f(d.uTopAxis, kTopAxis.x, kTopAxis.y, kTopAxis.z);
-    glUniform3f(d.uFrontAxis, kFrontAxis.x, kFrontAxis.y, kFrontAxis.z);
-    glUniform1f(d.uRimStrength, kRimStrength);
-    glUniform1i(d.uSmoothEdges, d.smoothEdges ? 1 : 0);
-    glUniform1i(d.uTexture, 0);
+    for (const SceneProgram& p : d.programs) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, projection.m);
+      glUniform3f(p.uRightAxis, kRightAxis.x, kRightAxis.y, kRightAxis.z);
+      glUniform3f(p.uTopAxis, kTopAxis.x, kTopAxis.y, kTopAxis.z);
+      glUniform3f(p.uFrontAxis, kFrontAxis.x, kFrontAxis.y, kFrontAxis.z);
+      glUniform1f(p.uRimStrength, kRimStrength);
+      glUniform1i(p.uTexture, 0);
+    }
+    d.current = &d.programs[kProgramCount - 1];
     glActiveTexture(GL_TEXTURE0);
 
     // Opaque things first, writing depth: in any order, or, with smoothed outlines, back to
@@ -492,6 +539,7 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
       glDisable(GL_BLEND);
     }
     for (const DrawItem* item : opaque) d.Draw(*item, view);
+    d.PassEnd("opaque");
 
     // Transparent things back to front, then by sorting order; tested against depth, not writing it.
     std::vector<const DrawItem*> transparent;
@@ -512,6 +560,7 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
         glEnable(GL_CULL_FACE);
       d.Draw(*item, view);
     }
+    d.PassEnd("transparent");
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
   }
@@ -540,7 +589,11 @@ bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, float 
   std::vector<std::uint8_t> pixels;
   if (complete) {
     const GlFrameStats kept = stats;
+    // A picture is not one of the frame's passes.
+    std::function<void(const char*)> timing = std::move(passEnd);
+    passEnd = nullptr;
     DrawCameras(engine, w, h);
+    passEnd = std::move(timing);
     stats = kept;
     pixels.resize(static_cast<std::size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -589,6 +642,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   d.stats.widgets =
       d.overlay.Draw(engine, width, height, [&d](const std::string& sprite) { return d.Texture(sprite); });
+  d.PassEnd("overlay");
   glDisable(GL_BLEND);
   glUseProgram(0);
 }

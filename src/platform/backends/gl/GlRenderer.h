@@ -5,6 +5,7 @@
 // includes no GL header, so the app can hold a renderer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ class GlRenderer {
   bool smoothEdges() const;
 
   const GlFrameStats& lastFrame() const;
+
+  // For timing: after each pass of a frame ("clear", "opaque", "transparent", "overlay") the
+  // renderer waits for the driver to finish it and calls `passEnd`, so a benchmark can tell the
+  // passes' costs apart. Each wait slows the frame; null (the default) waits for nothing.
+  void SetPassEnd(std::function<void(const char* pass)> passEnd);
 
  private:
   struct Impl;
