@@ -186,22 +186,7 @@ inline void BuildArrowLevel(engine::Scene& s, const ArrowLevel& level) {
 class ArrowFixture : public features_test::FeatureFixture {
  protected:
   void LoadArrows(const ArrowLevel& level) {
-    auto entry = [level](std::string name) {
-      return engine::SceneEntry{std::move(name), [level](engine::Scene& s, std::string&) {
-                                  BuildArrowLevel(s, level);
-                                  return true;
-                                }};
-    };
-    engine::SceneEntry bootstrap{"bootstrap", [](engine::Scene& s, std::string&) {
-                                   s.CreateObject("Bootstrap").AddComponent<BootstrapScript>();
-                                   return true;
-                                 }};
-    e.SetBuild({bootstrap, entry("level"), entry("next")});
-    ASSERT_TRUE(e.LoadSceneImmediately(0));
-    Frame();
-    ASSERT_EQ(e.activeSceneBuildIndex(), 1);
-    Frame();
-    e.trace().ClearRecorded();
+    LoadBuilt([level](engine::Scene& s) { BuildArrowLevel(s, level); });
   }
 
   FeatureArrowManager& Arrows() { return *FeatureArrowManager::Get(); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -156,9 +157,14 @@ class FeatureFixture : public ::testing::Test {
   // had its before-first-frame steps, with the trace cleared. A copy of the level follows it, so
   // that it is not the last level.
   void Load(const Level& level) {
-    auto entry = [level](std::string name) {
-      return engine::SceneEntry{std::move(name), [level](engine::Scene& s, std::string&) {
-                                  BuildLevel(s, level);
+    LoadBuilt([level](engine::Scene& s) { BuildLevel(s, level); });
+  }
+
+  // The same for a level that `build` makes.
+  void LoadBuilt(const std::function<void(engine::Scene&)>& build) {
+    auto entry = [build](std::string name) {
+      return engine::SceneEntry{std::move(name), [build](engine::Scene& s, std::string&) {
+                                  build(s);
                                   return true;
                                 }};
     };
