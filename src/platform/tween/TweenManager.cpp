@@ -160,13 +160,22 @@ bool TweenManager::HasPendingFinite() const {
 }
 
 void TweenManager::KillAll(bool complete) {
+  KillWhere([](const detail::TweenState&) { return true; }, complete);
+}
+
+int TweenManager::KillWhere(const std::function<bool(const detail::TweenState&)>& matches, bool complete) {
+  int n = 0;
+  // Live() is a copy: a completed tween's call-back may start new ones meanwhile.
   for (auto& s : Live()) {
+    if (!matches(*s)) continue;
+    ++n;
     if (complete)
       s->CompleteNow();
     else
       s->killed = true;
   }
   if (!advancing_) Sweep();
+  return n;
 }
 
 void TweenManager::ResetDefaults() {
@@ -322,31 +331,12 @@ engine::Sequence TweenManager::Sequence() {
 
 int TweenManager::KillTarget(const void* target, bool complete) {
   if (target == nullptr) return 0;
-  int n = 0;
-  for (auto& s : Live()) {
-    if (s->target != target) continue;
-    ++n;
-    if (complete)
-      s->CompleteNow();
-    else
-      s->killed = true;
-  }
-  if (!advancing_) Sweep();
-  return n;
+  return KillWhere([target](const detail::TweenState& s) { return s.target == target; }, complete);
 }
 
 int TweenManager::Kill(const GameObject& object, bool complete) {
-  int n = 0;
-  for (auto& s : Live()) {
-    if (!s->linked || s->life.lock() != object.token()) continue;
-    ++n;
-    if (complete)
-      s->CompleteNow();
-    else
-      s->killed = true;
-  }
-  if (!advancing_) Sweep();
-  return n;
+  return KillWhere([&object](const detail::TweenState& s) { return s.linked && s.life.lock() == object.token(); },
+                   complete);
 }
 
 bool TweenManager::IsTweening(const void* target) const {

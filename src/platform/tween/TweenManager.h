@@ -131,6 +131,8 @@ class TweenManager {
   Tween Add(std::shared_ptr<detail::TweenState> state, float duration, const void* target, const GameObject* link);
   void Sweep();
   std::vector<std::shared_ptr<detail::TweenState>> Live() const;
+  // Kills (or completes) the live tweens that match; returns how many.
+  int KillWhere(const std::function<bool(const detail::TweenState&)>& matches, bool complete);
 
   Ease defaultEase_ = Ease::OutQuad;
   float defaultOvershoot_ = kDefaultOvershoot;
