@@ -98,48 +98,61 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   const int width = options.width > 0 ? options.width : 1280;
   const int height = options.height > 0 ? options.height : 720;
   std::string lastError;
-  // Multisampled first; drivers that refuse it get a plain context, and so do renderers that draw
-  // on the CPU, which cannot afford four samples a pixel (the renderer smooths edges in a pass
-  // there). The window stays hidden until that is settled, so a reopened one never flashes.
+  // A window and its context, hidden until settled so that one given up never flashes.
+  auto open = [&](bool fullscreen, int samples, SDL_Window** window, SDL_GLContext* context) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    *window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
+    if (!*window) {
+      lastError = SDL_GetError();
+      return false;
+    }
+    *context = SDL_GL_CreateContext(*window);
+    if (!*context) {
+      lastError = SDL_GetError();
+      SDL_DestroyWindow(*window);
+      *window = nullptr;
+      return false;
+    }
+    return true;
+  };
+  // Plain first, which tells what draws: a renderer on the CPU keeps it (it cannot afford four
+  // samples a pixel, and the renderer smooths edges itself), a GPU gets a multisampled window in
+  // its place where the driver gives one. Asking a software renderer for a multisampled window
+  // first costs it a third of a second to load and set up, only to be given up.
   // Fullscreen first when asked; a fullscreen window that fails becomes a plain window.
   const std::vector<bool> modes = options.fullscreen ? std::vector<bool>{true, false} : std::vector<bool>{false};
   for (bool fullscreen : modes) {
-    for (int samples : {4, 0}) {
-      SDL_GL_ResetAttributes();
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-      Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-      if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_Window* window =
-          SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-      if (!window) {
-        lastError = SDL_GetError();
-        continue;
-      }
-      SDL_GLContext context = SDL_GL_CreateContext(window);
-      if (!context) {
-        lastError = SDL_GetError();
-        SDL_DestroyWindow(window);
-        continue;
-      }
-      const GLubyte* name = glGetString(GL_RENDERER);
-      if (samples > 0 && name && IsSoftwareRenderer(reinterpret_cast<const char*>(name))) {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    if (!open(fullscreen, 0, &window, &context)) continue;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    int samples = 0;
+    if (!(name && IsSoftwareRenderer(reinterpret_cast<const char*>(name)))) {
+      SDL_Window* multisampled = nullptr;
+      SDL_GLContext multisampledContext = nullptr;
+      if (open(fullscreen, 4, &multisampled, &multisampledContext)) {
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
-        continue;
+        window = multisampled;
+        context = multisampledContext;
+        samples = 4;
       }
-      w->impl_->window = window;
-      w->impl_->context = context;
-      w->fullscreen_ = fullscreen;
-      w->samples_ = samples;
-      break;
     }
-    if (w->impl_->window) break;
+    w->impl_->window = window;
+    w->impl_->context = context;
+    w->fullscreen_ = fullscreen;
+    w->samples_ = samples;
+    break;
   }
   if (!w->impl_->window) return fail(OpenError::NoContext, "no OpenGL 3.3 window: " + lastError);
   SDL_ShowWindow(w->impl_->window);
