@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MipLevel.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/ScenePictures.h"
 #include "platform/render/SpriteRenderer.h"
@@ -202,7 +203,13 @@ GLuint UploadTexture(const Image& image, bool anisotropy) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Mipmaps made here rather than by glGenerateMipmap, which a software driver runs as draws
+  // whose shaders it compiles first (a tenth of a second on the first frame).
+  int w = image.width, h = image.height;
+  for (GLint level = 1; w > 1 || h > 1; ++level) {
+    pixels = NextMipLevel(pixels, w, h, &w, &h);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
