@@ -52,17 +52,25 @@ void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize) {
   engine::PointerTracker pointer;
   std::unique_ptr<SynthesisWorker> synthesis;
   bool drew = false;
+  // The scene a drawn frame showed: a level loaded in a frame is in place only once it ends, after
+  // the frame was drawn from the scene before.
+  int drawnScene = -1;
+  bool drewLevel = false;
   auto input = std::move(e.inputHook);
   auto render = std::move(e.renderHook);
   e.inputHook = [&] { pointer.ApplyTo(e.input()); };
   // Drawing is the only work that stops while the window is hidden, minimised or unfocused:
   // the game's own state goes on frame by frame.
-  e.renderHook = [&] { drew = window.Draw(e) || drew; };
+  e.renderHook = [&] {
+    if (!window.Draw(e)) return;
+    drew = true;
+    drawnScene = e.activeSceneBuildIndex();
+  };
 
   // CUBEPRESS_START_LOG=1: one line once the first frame of a level is on screen, stamped with
   // the monotonic clock, so that bench/start_time.py can time the start from outside.
   const char* startLog = std::getenv("CUBEPRESS_START_LOG");
-  bool startLogged = !(startLog && *startLog && std::string(startLog) != "0");
+  const bool logStart = startLog && *startLog && std::string(startLog) != "0";
   FrameClock clock(window.Now());
   float step = 1.0f / kDefaultFrameRate;
   while (true) {
@@ -72,17 +80,22 @@ void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize) {
     e.screen().width = window.DrawableWidth();
     e.screen().height = window.DrawableHeight();
     drew = false;
+    drawnScene = -1;
     if (synthesis) ReceiveReadySounds(e, *synthesis);
     e.Frame(step);
     if (drew) window.Swap();
-    if (drew && !startLogged && e.activeSceneBuildIndex() > 0) {
-      const auto now = std::chrono::steady_clock::now().time_since_epoch();
-      std::fprintf(stderr, "cubepress: first level frame at %lld ns\n",
-                   static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-      startLogged = true;
+    if (drew && drawnScene > 0 && !drewLevel) {
+      drewLevel = true;
+      if (logStart) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::fprintf(stderr, "cubepress: first level frame at %lld ns\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      }
     }
-    // Not before the first drawn frame: synthesis would slow the start it is kept out of.
-    if (synthesize && drew && !synthesis) synthesis = std::make_unique<SynthesisWorker>();
+    // Not before the level is on screen: synthesis would slow the start it is kept out of. A
+    // build of the bootstrap alone has no level to wait for.
+    if (synthesize && drew && !synthesis && (drewLevel || e.sceneCountInBuildSettings() <= 1))
+      synthesis = std::make_unique<SynthesisWorker>();
     // Vsync paces a drawn frame already; this caps the rest at the target frame rate.
     const int fps = e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : kDefaultFrameRate;
     window.Sleep(1.0 / fps - (window.Now() - start));

@@ -53,7 +53,7 @@ class FrameClock {
 bool SetUpPlayerGame(engine::Engine& e, std::string* error);
 
 // Frames until the window closes or the game quits. With `synthesize`, the sounds are rendered on
-// a worker from the first drawn frame on and handed over as they are ready.
+// a worker from the first drawn frame of a level on and handed over as they are ready.
 void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize);
 
 }  // namespace app
