@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "app/HeadlessRunner.h"
 #include "app/PlayLoop.h"
@@ -90,22 +91,55 @@ class SdlPlayWindow final : public PlayWindow {
   engine::GlRenderer& renderer_;
 };
 
-// The player's game: the shipped build from scene 0, whose bootstrap resumes the stored level.
-int PlayGame(engine::SdlWindow& window, engine::GlRenderer& renderer) {
-  engine::Engine e;
-  e.screen().width = window.drawableWidth();
-  e.screen().height = window.drawableHeight();
+// The player's game made ready: the shipped build from scene 0, whose bootstrap resumes the
+// stored level, with the audio device and the player's settings. None of it needs the window,
+// so it is made on a worker while the window opens and the GL driver loads.
+class PlayerGameSetUp {
+ public:
+  PlayerGameSetUp() : worker_([this] { SetUp(); }) {}
+  ~PlayerGameSetUp() { Wait(); }
+  PlayerGameSetUp(const PlayerGameSetUp&) = delete;
+  PlayerGameSetUp& operator=(const PlayerGameSetUp&) = delete;
+
+  // The engine once the worker is done; null with the reason in *error when the data was bad.
+  std::unique_ptr<engine::Engine> Take(std::string* error) {
+    Wait();
+    if (!ok_) *error = error_;
+    return ok_ ? std::move(engine_) : nullptr;
+  }
+
+ private:
+  void SetUp() {
+    engine_ = std::make_unique<engine::Engine>();
+    engine::Engine& e = *engine_;
 #if CUBEPRESS_HAVE_OPENAL
-  if (auto device = engine::OpenALAudioBackend::Open()) e.audio().SetBackend(std::move(device));
+    if (auto device = engine::OpenALAudioBackend::Open()) e.audio().SetBackend(std::move(device));
 #endif
+    ok_ = SetUpPlayerGame(e, &error_);
+    // Level pictures for the level select, kept between runs.
+    if (std::filesystem::path cache = engine::UserCacheDirectory(); ok_ && !cache.empty())
+      e.service<engine::ScenePictures>().SetFolder(cache / "pictures");
+  }
+  void Wait() {
+    if (worker_.joinable()) worker_.join();
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+  bool ok_ = false;
+  std::string error_;
+  std::thread worker_;  // last: it starts once the rest is in place
+};
+
+int PlayGame(engine::SdlWindow& window, engine::GlRenderer& renderer, PlayerGameSetUp& setUp) {
   std::string error;
-  if (!SetUpPlayerGame(e, &error)) {
+  std::unique_ptr<engine::Engine> game = setUp.Take(&error);
+  if (!game) {
     std::fprintf(stderr, "cubepress: %s\n", error.c_str());
     return kExitBadInput;
   }
-  // Level pictures for the level select, kept between runs.
-  if (std::filesystem::path cache = engine::UserCacheDirectory(); !cache.empty())
-    e.service<engine::ScenePictures>().SetFolder(cache / "pictures");
+  engine::Engine& e = *game;
+  e.screen().width = window.drawableWidth();
+  e.screen().height = window.drawableHeight();
   SdlPlayWindow port(window, renderer);
   RunPlayLoop(e, port, true);
   return kExitOk;
@@ -133,6 +167,9 @@ int RunWindowGame(const std::vector<std::string>& args) {
   options.width = settings.width;
   options.height = settings.height;
   options.fullscreen = a.fullscreen || (settings.fullscreen && !a.windowed);
+
+  // The demo makes engines of its own, one at a time.
+  std::unique_ptr<PlayerGameSetUp> setUp = a.demo ? nullptr : std::make_unique<PlayerGameSetUp>();
 
   engine::SdlWindow::OpenError why = engine::SdlWindow::OpenError::None;
   std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Open(options, &error, &why);
@@ -168,7 +205,7 @@ int RunWindowGame(const std::vector<std::string>& args) {
     renderer.SetSmoothEdges(window->samples() == 0);
     renderer.Clear(window->drawableWidth(), window->drawableHeight(), 0x30 / 255.0f, 0x4C / 255.0f, 0x78 / 255.0f);
     window->Swap();
-    code = a.demo ? RunDemo(*window, renderer) : PlayGame(*window, renderer);
+    code = a.demo ? RunDemo(*window, renderer) : PlayGame(*window, renderer, *setUp);
   }
 
   settings.width =
