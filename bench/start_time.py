@@ -1,12 +1,22 @@
 #!/usr/bin/env python3
 """Times the window game from its start to the first drawn frame of its level, under Xvfb.
 
-Each run starts the game afresh with an empty home (so the first level comes up), the OpenAL null
-device and CUBEPRESS_START_LOG=1, which makes the game print the monotonic clock once the first
-frame of a level is on screen; the time is that stamp minus the clock just before the start.
-Prints every run and the median. Needs Xvfb (the xvfb package).
+Each run starts the game with the OpenAL null device and CUBEPRESS_START_LOG=1, which makes the
+game print the monotonic clock once the first frame of a level is on screen; the time is that
+stamp minus the clock just before the start. The CPU time is the process's, all its threads (the
+GL driver's too), up to the stamp.
 
-    bench/start_time.py build/release/cubepress [--runs 7] [--threads 2]
+A first start (the default) gives every run an empty home, so that the first level comes up and
+the GL driver's shader cache (Mesa keeps one under the cache folder) is empty. With --warm the
+runs share one home, started once before the timed runs: the later starts of a returning player,
+whose driver finds the shaders it compiled before.
+
+Prints every run, the medians and the load average before and after. Needs Xvfb (the xvfb
+package). bench/start_floor (a window, a clear and a swap, nothing of the game) prints the same
+stamp, so the same script times the floor under the game's start:
+
+    bench/start_time.py build/release/cubepress [--runs 7] [--warm] [--threads 2] [--cpus 0,1]
+    bench/start_time.py build/release/bench/start_floor [--game-arg=--draw]
 """
 import argparse
 import os
@@ -30,53 +40,76 @@ def start_xvfb(display):
     sys.exit("start_time: Xvfb did not come up on " + display)
 
 
-def one_run(game, env):
-    home = tempfile.mkdtemp(prefix="cubepress-start-")
+def cpu_ms(pid):
+    """User and system time of the process, all threads, so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000.0 / os.sysconf("SC_CLK_TCK")
+
+
+def one_run(command, env, home):
     run_env = dict(env, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
                    XDG_CACHE_HOME=home + "/cache")
-    try:
-        begin = time.monotonic_ns()
-        proc = subprocess.Popen([game, "--windowed"], env=run_env, stderr=subprocess.PIPE, text=True)
-        stamp = None
-        deadline = time.monotonic() + 30
-        for line in proc.stderr:
-            found = re.search(r"first level frame at (\d+) ns", line)
-            if found:
-                stamp = int(found.group(1))
-                break
-            if time.monotonic() > deadline:
-                break
-        proc.terminate()
-        proc.wait(timeout=10)
-        return None if stamp is None else (stamp - begin) / 1e6
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
+    begin = time.monotonic_ns()
+    proc = subprocess.Popen(command, env=run_env, stderr=subprocess.PIPE, text=True)
+    result = None
+    deadline = time.monotonic() + 30
+    for line in proc.stderr:
+        found = re.search(r"first level frame at (\d+) ns", line)
+        if found:
+            result = ((int(found.group(1)) - begin) / 1e6, cpu_ms(proc.pid))
+            break
+        if time.monotonic() > deadline:
+            break
+    proc.terminate()
+    proc.wait(timeout=10)
+    return result
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--warm", action="store_true", help="later starts: one home kept from run to run")
     parser.add_argument("--threads", type=int, default=0, help="LP_NUM_THREADS for llvmpipe (0: its default)")
+    parser.add_argument("--cpus", default="", help="run the game on these CPUs only (taskset -c)")
+    parser.add_argument("--game-arg", action="append", default=[], help="one more argument for the game")
     parser.add_argument("--display", default=":57")
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         sys.exit("start_time: Xvfb is missing (apt-get install xvfb)")
+    command = [os.path.abspath(args.game), "--windowed"] + args.game_arg
+    if args.cpus:
+        command = ["taskset", "-c", args.cpus] + command
     xvfb = start_xvfb(args.display)
     env = dict(os.environ, DISPLAY=args.display, CUBEPRESS_START_LOG="1", ALSOFT_DRIVERS="null")
     env.pop("WAYLAND_DISPLAY", None)
     if args.threads:
         env["LP_NUM_THREADS"] = str(args.threads)
+    kept = tempfile.mkdtemp(prefix="cubepress-start-") if args.warm else None
     try:
-        times = []
+        if kept and one_run(command, env, kept) is None:
+            sys.exit("start_time: the first run never drew a level frame")
+        load_before = os.getloadavg()[0]
+        walls, cpus = [], []
         for i in range(args.runs):
-            ms = one_run(os.path.abspath(args.game), env)
-            if ms is None:
+            home = kept or tempfile.mkdtemp(prefix="cubepress-start-")
+            try:
+                result = one_run(command, env, home)
+            finally:
+                if not kept:
+                    shutil.rmtree(home, ignore_errors=True)
+            if result is None:
                 sys.exit("start_time: run %d never drew a level frame" % (i + 1))
-            times.append(ms)
-            print("run %d: %.0f ms" % (i + 1, ms))
-        print("median: %.0f ms over %d runs" % (statistics.median(times), len(times)))
+            walls.append(result[0])
+            cpus.append(result[1])
+            print("run %d: %.0f ms, CPU %.0f ms" % (i + 1, result[0], result[1]))
+        print("median: %.0f ms, CPU %.0f ms over %d %s starts (load average %.0f, then %.0f)" %
+              (statistics.median(walls), statistics.median(cpus), len(walls), "later" if kept else "first",
+               load_before, os.getloadavg()[0]))
     finally:
+        if kept:
+            shutil.rmtree(kept, ignore_errors=True)
         xvfb.terminate()
         xvfb.wait()
 
