@@ -182,6 +182,11 @@ float Determinant3(const Matrix4& m) {
          m.m[8] * (m.m[1] * m.m[6] - m.m[5] * m.m[2]);
 }
 
+// Depth is cleared with the stencil that usually shares its buffer: the renderer uses no stencil,
+// and clearing depth alone makes a software renderer keep each pixel's stencil byte, reading the
+// whole buffer back.
+constexpr GLbitfield kClearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 Color Multiply(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
 
 Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
@@ -469,7 +474,7 @@ void GlRenderer::Clear(int width, int height, float r, float g, float b) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(r, g, b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(kClearBits);
 }
 
 void GlRenderer::SetSmoothEdges(bool on) {
@@ -499,7 +504,7 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
   if (cameras.empty()) {
     // Nothing looks at the scene: a plain dark screen rather than whatever was there before.
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(kClearBits);
   }
 
   std::vector<DrawItem> items;
@@ -507,7 +512,7 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
     ++d.stats.cameras;
     const Color bg = camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(kClearBits);
     d.PassEnd("clear");
 
     items.clear();
