@@ -49,7 +49,8 @@ struct Scene {
     options.screenWidth = kWidth;
     options.screenHeight = kHeight;
     runner = std::make_unique<app::HeadlessRunner>(options);
-    auto assets = app::MakeRenderAssets(kHeight, error);
+    // One sample is the window on a software renderer, which has its meshes in fewer triangles.
+    auto assets = app::MakeRenderAssets(kHeight, error, samples == 1);
     if (assets)
       offscreen = engine::OffscreenRenderer::Create(kWidth, kHeight, std::move(assets), error, std::max(samples, 1));
     if (offscreen && samples == 0) offscreen->renderer().SetSmoothEdges(false);

@@ -8,8 +8,9 @@ namespace app {
 
 int SpriteSizeForHeight(int pixelsHigh) { return pixelsHigh > 1600 ? 512 : 256; }
 
-std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh, std::string* error) {
-  auto art = std::make_unique<ArtLibrary>(SpriteSizeForHeight(pixelsHigh));
+std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh, std::string* error, bool softwareRenderer) {
+  auto art = std::make_unique<ArtLibrary>(
+      SpriteSizeForHeight(pixelsHigh), softwareRenderer ? ArtLibrary::kSoftwareArcSegments : ArtLibrary::kArcSegments);
   if (!art->HasFont()) {
     if (error)
       *error = "the game's font cannot be loaded (" + content::DefaultAssetRoot() + "/" + art::ArtFont::kShippedFont +

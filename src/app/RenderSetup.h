@@ -15,8 +15,10 @@ namespace app {
 // 512 beyond).
 int SpriteSizeForHeight(int pixelsHigh);
 
-// The game's meshes, sprites and font for a framebuffer `pixelsHigh` pixels tall. Null with a
+// The game's meshes, sprites and font for a framebuffer `pixelsHigh` pixels tall; for a renderer
+// that draws on the CPU (`softwareRenderer`) the rounded edges take fewer triangles. Null with a
 // reason when the font cannot be loaded: without it every digit would be missing.
-std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh, std::string* error);
+std::unique_ptr<engine::RenderAssets> MakeRenderAssets(int pixelsHigh, std::string* error,
+                                                       bool softwareRenderer = false);
 
 }  // namespace app

@@ -189,7 +189,8 @@ int RunWindowGame(const std::vector<std::string>& args) {
 
   int code = kExitOk;
   {
-    auto assets = MakeRenderAssets(window->displayPixelHeight(), &error);
+    auto assets = MakeRenderAssets(window->displayPixelHeight(), &error,
+                                   engine::IsSoftwareRenderer(window->rendererName()));
     if (!assets) {
       std::fprintf(stderr, "cubepress: %s\n", error.c_str());
       return kExitBadInput;

@@ -13,12 +13,14 @@
 #include <tuple>
 #include <vector>
 
+#include "app/RenderSetup.h"
 #include "content/ContentLoader.h"
 #include "content/art/ArtCanvas.h"
 #include "content/art/ArtFont.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMaterials.h"
 #include "content/art/ArtSprites.h"
+#include "platform/render/RenderAssets.h"
 
 namespace {
 
@@ -502,8 +504,11 @@ double RoundedCubeVolume(double r) {
   return a * a * a + 6 * a * a * r + 3 * kPi * a * r * r + 4.0 / 3.0 * kPi * r * r * r;
 }
 
-TEST(ArtMeshTest, MeshesAreUnitSizedClosedAndFaceOutwards) {
-  ArtLibrary art;
+// Both the full rounds and the coarser ones a software renderer gets.
+class ArtMeshDetailTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ArtMeshDetailTest, MeshesAreUnitSizedClosedAndFaceOutwards) {
+  ArtLibrary art(256, GetParam());
   const MeshCase cases[] = {
       {"cube", 1.0, 1e-4},
       {"boxRound 1", RoundedCubeVolume(0.08), 0.01},
@@ -535,10 +540,12 @@ TEST(ArtMeshTest, MeshesAreUnitSizedClosedAndFaceOutwards) {
       EXPECT_NEAR(m->normals[i].Length(), 1.0f, 1e-4f);
       EXPECT_TRUE(m->uvs[i].x >= 0.0f && m->uvs[i].x <= 1.0f && m->uvs[i].y >= 0.0f && m->uvs[i].y <= 1.0f);
     }
+    // The wedge's sharp corner has a round whose coarse steps fall a little short of the extreme.
+    const float reach = GetParam() == ArtLibrary::kArcSegments ? 1e-5f : 2e-3f;
     for (int k = 0; k < 3; ++k) {
       bool flat = std::string(c.name) == "quad" && k == 2;
-      EXPECT_NEAR(lo[k], flat ? 0.0f : -0.5f, 1e-5f) << "axis " << k;
-      EXPECT_NEAR(hi[k], flat ? 0.0f : 0.5f, 1e-5f) << "axis " << k;
+      EXPECT_NEAR(lo[k], flat ? 0.0f : -0.5f, reach) << "axis " << k;
+      EXPECT_NEAR(hi[k], flat ? 0.0f : 0.5f, reach) << "axis " << k;
     }
 
     // Every triangle winds clockwise seen from outside: its cross product follows the normals.
@@ -569,6 +576,22 @@ TEST(ArtMeshTest, MeshesAreUnitSizedClosedAndFaceOutwards) {
     }
     EXPECT_NEAR(SignedVolume(*m), c.volume, c.tolerance);
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, ArtMeshDetailTest,
+                         ::testing::Values(ArtLibrary::kArcSegments, ArtLibrary::kSoftwareArcSegments));
+
+TEST(ArtMeshTest, ASoftwareRendererGetsTheRoundedMeshesInFewerTriangles) {
+  ArtLibrary full;
+  ArtLibrary coarse(256, ArtLibrary::kSoftwareArcSegments);
+  for (const char* name : {"boxRound 1", "Guzik Cube", "trr"}) {
+    SCOPED_TRACE(name);
+    EXPECT_LT(coarse.Mesh(name)->TriangleCount() * 2, full.Mesh(name)->TriangleCount());
+  }
+  std::string error;
+  auto software = app::MakeRenderAssets(1080, &error, true);
+  ASSERT_NE(software, nullptr) << error;
+  EXPECT_EQ(software->Mesh("boxRound 1")->TriangleCount(), coarse.Mesh("boxRound 1")->TriangleCount());
 }
 
 TEST(ArtMeshTest, RoundedBoxHasFlatFacesAndASoftRim) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kArcSegments = 6;
-
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // The integer written the plain way ("-12", "0", "7"), nothing else.
@@ -35,9 +33,10 @@ std::optional<int> NumberAfter(const std::string& name, const std::string& prefi
 
 }  // namespace
 
-ArtLibrary::ArtLibrary(int spriteSize) : spriteSize_(spriteSize) {
+ArtLibrary::ArtLibrary(int spriteSize, int arcSegments) : spriteSize_(spriteSize), arcSegments_(arcSegments) {
   assert(spriteSize >= 16 && spriteSize <= 4096 && (spriteSize & (spriteSize - 1)) == 0 &&
          "sprite size must be a power of two from 16 to 4096");
+  assert(arcSegments >= 1 && arcSegments <= 16 && "a quarter round takes 1 to 16 steps");
 }
 
 ArtLibrary::~ArtLibrary() = default;
@@ -150,11 +149,11 @@ const engine::MeshData* ArtLibrary::Mesh(const std::string& name) {
   auto make = [](engine::MeshData m) { return std::make_unique<engine::MeshData>(std::move(m)); };
   // A box's rim is soft but narrow; the button body is rounder, a pillow that its X scale flattens.
   if (name == "boxRound 1")
-    mesh = make(art::MakeRoundedCube(name, 0.08f, kArcSegments));
+    mesh = make(art::MakeRoundedCube(name, 0.08f, arcSegments_));
   else if (name == "Guzik Cube")
-    mesh = make(art::MakeRoundedCube(name, 0.2f, kArcSegments));
+    mesh = make(art::MakeRoundedCube(name, 0.2f, arcSegments_));
   else if (name == "trr")
-    mesh = make(art::MakeWedge(name, 0.1f, kArcSegments));
+    mesh = make(art::MakeWedge(name, 0.1f, arcSegments_));
   else if (name == "cube")
     mesh = make(art::MakeRoundedCube(name, 0.0f, 1));
   else if (name == "quad")

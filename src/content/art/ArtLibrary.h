@@ -43,8 +43,14 @@
 // The renderers draw from it: the app hands one to them.
 class ArtLibrary : public engine::RenderAssets {
  public:
-  // spriteSize: pixels across every sprite, a power of two from 16 to 4096.
-  explicit ArtLibrary(int spriteSize = 256);
+  // Steps in a quarter round of a box's rounded edge. A renderer that draws on the CPU pays for
+  // every triangle, and at 1080p three steps move an outline by under a third of a pixel.
+  static constexpr int kArcSegments = 6;
+  static constexpr int kSoftwareArcSegments = 3;
+
+  // spriteSize: pixels across every sprite, a power of two from 16 to 4096; arcSegments: steps in
+  // a quarter round of the rounded meshes, 1 to 16.
+  explicit ArtLibrary(int spriteSize = 256, int arcSegments = kArcSegments);
   ~ArtLibrary() override;
   ArtLibrary(const ArtLibrary&) = delete;
   ArtLibrary& operator=(const ArtLibrary&) = delete;
@@ -74,6 +80,7 @@ class ArtLibrary : public engine::RenderAssets {
   const art::ArtFont& Font();
 
   int spriteSize_;
+  int arcSegments_;
   art::ArtFont font_;
   bool fontTried_ = false;
   std::map<std::string, std::unique_ptr<engine::Image>> sprites_;
