@@ -251,6 +251,7 @@ TEST(LevelResume, AStoredRunThatNoLongerFitsTheLevelIsDroppedWithOneLine) {
       {"tap on an object that is gone", renamed.dump(), "no longer land"},
       {"tap taken that was refused", refused.dump(), "no longer land"},
       {"not JSON", "{\"version\":1,\"level\":", "not valid JSON"},
+      {"a number past a double", "{\"version\":1,\"level\":1e400}", "not valid JSON"},
       {"steps beyond the cap", R"({"version":1,"level":1,"fingerprint":"x","random":[1,2,3,4],"steps":[[0.016,999999999]],"taps":[]})",
        "/steps/0/1"},
   };

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CorruptCase{"ValueNotAnInteger", R"({"version":1,"ints":{"last_level":"4"}})"},
                     CorruptCase{"ValueFractional", R"({"version":1,"ints":{"last_level":4.5}})"},
                     CorruptCase{"ValueTooLarge", R"({"version":1,"ints":{"last_level":4294967296}})"},
+                    // Past a double's range: the parser throws another kind of error than for syntax.
+                    CorruptCase{"NumberPastADouble", R"({"version":1,"ints":{"last_level":1e400}})"},
                     CorruptCase{"VersionNotANumber", R"({"version":"1","ints":{}})"},
                     CorruptCase{"VersionNegative", R"({"version":-1,"ints":{}})"},
                     CorruptCase{"LargerThanTheLimit", kPaddedPastTheLimit.c_str()}),

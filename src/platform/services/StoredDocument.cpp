@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is the useful part.
-std::string ParseMessage(const nlohmann::json::parse_error& e) {
+std::string ParseMessage(const nlohmann::json::exception& e) {
   std::string s = e.what();
   if (auto pos = s.find("] "); pos != std::string::npos) s.erase(0, pos + 2);
   return s;
@@ -46,7 +46,8 @@ StoredDocument::Outcome StoredDocument::TryFile(const std::filesystem::path& fil
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(*contents);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number past a double's range (1e400) throws out_of_range.
     *problem = "not valid JSON (" + ParseMessage(e) + ")";
     return Outcome::kBad;
   }
