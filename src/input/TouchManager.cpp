@@ -34,7 +34,7 @@ void TouchManager::Update() {
   LevelHistory& history = engine().service<LevelHistory>();
   const LevelHistory::Tap* due = nullptr;
   if (history.OnLevelFrame(&due)) {
-    if (due) Replay(*due);
+    for (; due; due = history.NextDue()) Replay(*due);
     return;
   }
   engine::Input& input = engine().input();

@@ -107,9 +107,14 @@ bool LevelHistory::OnLevelFrame(const Tap** due) {
     return false;
   }
   ++replayFrame_;
-  if (replayNext_ < record_.taps.size() && record_.taps[replayNext_].frame == replayFrame_)
-    *due = &record_.taps[replayNext_++];
+  *due = NextDue();
   return true;
+}
+
+const LevelHistory::Tap* LevelHistory::NextDue() {
+  if (!replaying_ || replayNext_ >= record_.taps.size() || record_.taps[replayNext_].frame != replayFrame_)
+    return nullptr;
+  return &record_.taps[replayNext_++];
 }
 
 LevelHistory::Tap LevelHistory::TapOn(const engine::GameObject& target, bool viaDetector) const {
@@ -185,13 +190,19 @@ bool LevelHistory::RequestRestart() {
 
 void LevelHistory::Undo() {
   requestPending_ = false;
-  if (engine_.activeSceneBuildIndex() != record_.buildIndex) return;
+  // The key came before the taps of its frame: one of them may have finished the level or set a
+  // part moving since, and then undo is not offered any more.
+  if (const char* why = UndoRefusal()) {
+    engine_.trace().Emit("log", {{"message", std::string("undo refused: ") + why}});
+    return;
+  }
   std::vector<Tap>& taps = record_.taps;
   size_t last = taps.size();
   while (last > 0 && !taps[last - 1].accepted) --last;
   if (last == 0) return;
   int frames = taps[last - 1].frame - 1;
-  taps.resize(last - 1);
+  // The level goes back to a frame's start: every other tap of that frame goes too.
+  while (!taps.empty() && taps.back().frame > frames) taps.pop_back();
   record_.steps.resize(static_cast<size_t>(frames));
   Replay(frames);
   engine_.trace().Emit("log", {{"message", "undo: back to level frame " + std::to_string(frames) + " with " +

@@ -34,8 +34,11 @@ class LevelHistory {
   // A level scene is being built (the picker's creation step): a fresh load starts a new history.
   void BeginLevel(int buildIndex);
   // The picker's per-frame step, before it looks at input: counts the level frame. True while a
-  // replay runs; then `due` is the recorded tap of this frame, if any.
+  // replay runs; then `due` is the first recorded tap of this frame, if any.
   bool OnLevelFrame(const Tap** due);
+  // During a replay, the next recorded tap of this frame after those handed out (a frame can hold
+  // a press of the pointer and Enter both); null when there is none.
+  const Tap* NextDue();
   // A tap on `target` in this level frame. Taken before the tap is handed over: the tap may move
   // the target in the hierarchy (a turn lifts its part under a pivot), and the replay finds it
   // by where it stood when the tap came.

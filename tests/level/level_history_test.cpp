@@ -15,6 +15,7 @@
 #include "content/sound/Playlists.h"
 #include "content/sound/SoundLibrary.h"
 #include "input/ITouchable.h"
+#include "input/KeyboardFocus.h"
 #include "level/LevelHistory.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
@@ -150,6 +151,72 @@ TEST(LevelHistory, UndoWaitsForATurnToEndAndThenTakesBackTheTurn) {
   ASSERT_NE(FirstDifference(Snapshot(*runner), before), "");
   runner->PressKeys({engine::Key::U});
   EXPECT_EQ(FirstDifference(Snapshot(*runner), before), "");
+}
+
+// The undo key is read before the taps of its frame, and the undo runs after the frame: a tap of
+// that frame which finished the level or started a turn is not taken back.
+TEST(LevelHistory, AnUndoInTheFrameOfATapThatFinishesTheLevelOrStartsATurnIsRefused) {
+  struct Case {
+    const char* scene;
+    std::vector<const char*> before;  // taps first, each in a frame of its own
+    const char* last;                 // the tap in the frame of the undo key
+    const char* why;
+  };
+  const Case cases[] = {
+      {"01-first-steps.json", {"Guzik 1", "Guzik 2", "Guzik 3"}, "Guzik 4", "the level is complete"},
+      {"17-turn-around.json", {"Square A"}, "Rotator", "a part is moving"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    auto runner = StartLevel(c.scene);
+    ASSERT_TRUE(runner->Settle());
+    engine::Engine& e = runner->engine();
+    LevelHistory& history = e.service<LevelHistory>();
+    std::string error;
+    for (const char* name : c.before) ASSERT_TRUE(runner->Tap(name, &error)) << error;
+    e.trace().SetRecording(true);
+    ASSERT_TRUE(runner->Tap(c.last, &error, 0, 0, {engine::Key::U})) << error;
+    ASSERT_EQ(history.taps().size(), c.before.size() + 1) << "the tap was taken back";
+    EXPECT_TRUE(history.taps().back().accepted);
+    bool refused = false;
+    for (const auto& ev : e.trace().recorded())
+      refused = refused || ev.ToJsonLine().find(std::string("undo refused: ") + c.why) != std::string::npos;
+    EXPECT_TRUE(refused);
+  }
+}
+
+// Enter taps the focused button in the frame of a pointer press on another: two taps in one
+// frame, both replayed by a later undo, and both taken back by one undo of that frame.
+TEST(LevelHistory, TwoTapsInOneFrameAreReplayedTogetherAndUndoneTogether) {
+  auto runner = StartLevel("01-first-steps.json");
+  ASSERT_TRUE(runner->Settle());
+  engine::Engine& e = runner->engine();
+  LevelHistory& history = e.service<LevelHistory>();
+  runner->PressKeys({engine::Key::Tab});
+  // An undo loads the level afresh, with nothing focused: the focus is not the level's.
+  auto level = [&] {
+    return std::regex_replace(Snapshot(*runner), std::regex(R"(\{"path":"UI/FocusRing"[^}]*\}|"focus":\{[^}]*\})"), "");
+  };
+  const std::string before = level();
+  KeyboardFocus* focus = KeyboardFocus::Get();
+  ASSERT_TRUE(focus && focus->focused());
+  std::vector<std::string> others;
+  for (const char* name : {"Guzik 1", "Guzik 2", "Guzik 3", "Guzik 4"})
+    if (focus->focused()->name() != name) others.push_back(name);
+  std::string error;
+  ASSERT_TRUE(runner->Tap(others[0], &error, 0, 0, {engine::Key::Return})) << error;
+  ASSERT_EQ(history.taps().size(), 2u);
+  ASSERT_EQ(history.taps()[0].frame, history.taps()[1].frame);
+  ASSERT_TRUE(runner->Settle());
+  const std::string afterBoth = level();
+  ASSERT_TRUE(runner->Tap(others[1], &error)) << error;
+  ASSERT_TRUE(runner->Settle());
+  runner->PressKeys({engine::Key::U});
+  EXPECT_EQ(FirstDifference(level(), afterBoth), "") << "the replay dropped a tap of a frame with two";
+  ASSERT_TRUE(runner->Settle());
+  runner->PressKeys({engine::Key::U});
+  EXPECT_TRUE(history.taps().empty()) << "a tap of the undone frame stayed in the history";
+  EXPECT_EQ(FirstDifference(level(), before), "");
 }
 
 // A turn moves its part among its siblings, and with it every later sibling's index: a tap is
