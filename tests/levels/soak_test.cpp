@@ -1,20 +1,32 @@
 // Every shipped level played with seeded random input for a bounded number of frames: taps on
-// everything tappable (on and beside their centres), on empty screen, on the menu strip, and Escape. After
-// every frame the pressed and solved states must agree with the rules objects' lists. Afterwards
-// the game must settle, the level must still be solved by its script, and once the level is gone
-// none of its tweens or timed steps may be left running. Meant for the sanitizer build.
+// everything tappable (on and beside their centres), on empty screen, on the menu strip, Escape,
+// the focus keys with Enter and Space, undo, restart, the level select, and now and then a kill
+// and a resume from the stored files. After every frame the pressed and solved states must agree
+// with the rules objects' lists; an undo must give back the level as it was before the tap it
+// takes back, and be refused while a part moves or the level is complete; a resume must come back
+// to the level as it was killed. Afterwards the game must settle, the level must still be solved
+// by its script, and once the level is gone none of its tweens or timed steps may be left
+// running. Meant for the sanitizer build.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/Script.h"
 #include "app/TapTargets.h"
 #include "content/ContentLoader.h"
 #include "core/EnumNames.h"
@@ -32,13 +44,19 @@
 #include "input/Guzik.h"
 #include "input/PressedCubeSpriteScript.h"
 #include "level/Camera_Manager.h"
+#include "level/FloatingAnimation.h"
+#include "level/LevelHistory.h"
 #include "level/SolutionManager.h"
 #include "mechanics/innercube/GuzikInnerCubePress.h"
 #include "mechanics/innercube/InnerCube.h"
+#include "mechanics/mover/MoverButton.h"
+#include "mechanics/rotator/Rotator.h"
+#include "mechanics/tumbling/TumblingCube.h"
 #include "levels/shipped_levels.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenManager.h"
+#include "ui/LevelSelect.h"
 #include "ui/UIScript.h"
 
 namespace {
@@ -283,32 +301,227 @@ engine::Camera* ActiveCamera() {
   return cameras ? cameras->GetActiveCamera() : nullptr;
 }
 
+bool LevelComplete() {
+  SolutionManager* solution = SolutionManager::Get();
+  return solution && solution->IsLevelComplete();
+}
+
+// A turn, a slide or a roll is under way: undo must not be offered.
+bool PartMoving(engine::Engine& e) {
+  for (Rotator* r : e.FindObjectsOfType<Rotator>())
+    if (r->IsRotating()) return true;
+  for (MoverButton* m : e.FindObjectsOfType<MoverButton>())
+    if (m->isMoving) return true;
+  for (TumblingCube* c : e.FindObjectsOfType<TumblingCube>())
+    if (c->isTumbling) return true;
+  return false;
+}
+
+bool UndoMustBeRefused(engine::Engine& e) {
+  FloatingAnimation* floating = FloatingAnimation::Get();
+  return LevelComplete() || (floating && floating->IsAnimatingLevelInOut()) || PartMoving(e);
+}
+
+size_t TakenTaps(engine::Engine& e) {
+  size_t n = 0;
+  for (const LevelHistory::Tap& t : e.service<LevelHistory>().taps()) n += t.accepted;
+  return n;
+}
+
+// The level as the runner dumps it, without what is not the level's: the frame number, the menu's
+// widgets and the keyboard focus (an undo or a resume gives back the level, not the menu).
+std::string LevelDump(app::HeadlessRunner& runner) {
+  nlohmann::json dump = nlohmann::json::parse(runner.DumpState(), nullptr, false);
+  if (dump.is_discarded()) return "the dump is not JSON";
+  for (const char* key : {"frame", "overlay", "focus"}) dump.erase(key);
+  return dump.dump();
+}
+
+// The level's dump and where every object of the level stands, bit for bit: an undo replays the
+// level frame for frame, so even the float's sway must come back.
+std::string Snapshot(app::HeadlessRunner& runner) {
+  std::ostringstream out;
+  out << LevelDump(runner) << '\n';
+  char buf[256];
+  for (engine::GameObject* o : runner.engine().activeScene().ObjectsInHierarchyOrder()) {
+    engine::Vector3 p = o->transform().position();
+    engine::Quaternion q = o->transform().rotation();
+    std::snprintf(buf, sizeof buf, " %a %a %a %a %a %a %a %d", p.x, p.y, p.z, q.x, q.y, q.z, q.w,
+                  o->activeInHierarchy() ? 1 : 0);
+    out << o->HierarchyPath() << buf << '\n';
+  }
+  return out.str();
+}
+
+// The first place where two snapshots part, or empty when they are the same.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  std::istringstream sa(got), sb(want);
+  std::string la, lb;
+  while (true) {
+    const bool ga = static_cast<bool>(std::getline(sa, la)), gb = static_cast<bool>(std::getline(sb, lb));
+    if (!ga && !gb) return "";
+    if (!ga || !gb || la != lb) {
+      size_t at = 0;
+      while (ga && gb && at < la.size() && at < lb.size() && la[at] == lb[at]) ++at;
+      const size_t from = at > 80 ? at - 80 : 0;
+      return "got  " + (ga ? la.substr(from, 240) : "<end>") + "\nwant " + (gb ? lb.substr(from, 240) : "<end>");
+    }
+  }
+}
+
+std::string LogMessage(const engine::TraceEvent& ev) {
+  const engine::TraceValue* m = ev.Find("message");
+  const std::string* text = m ? std::get_if<std::string>(&m->value) : nullptr;
+  return text ? *text : std::string();
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A click on the shown widget NAME, as the script's `ui` step.
+app::ScriptStep UiStep(std::string name) {
+  app::ScriptStep step{};
+  step.kind = app::ScriptStep::Kind::Ui;
+  step.name = std::move(name);
+  return step;
+}
+
+// The player's data folder of one soak run: the stored settings and the level in progress.
+class DataFolder {
+ public:
+  explicit DataFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / ("cubepress-soak-" + std::to_string(::getpid()) + "-" + name)) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~DataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class Soak : public ::testing::TestWithParam<std::string> {
  protected:
   std::string stem() const { return GetParam(); }
-  app::RunnerOptions Options(uint64_t seed) const {
+  // Every other seed plays the level as the second of a longer build, so that the level select
+  // has tiles reached and not reached, and the finish goes on to another slot.
+  static int SlotOf(uint64_t seed) { return (seed & 1) ? 2 : 0; }
+  app::RunnerOptions Options(uint64_t seed, const std::string& dataDir) const {
     app::RunnerOptions options;
     options.levelFile = (shipped::LevelsDir() / (stem() + ".json")).string();
     options.scriptFile = shipped::SolutionPath(stem()).string();
     options.seed = seed;
+    options.at = SlotOf(seed);
+    options.dataDir = dataDir;
     return options;
   }
 
   void Play(uint64_t seed);
 
+  // The runner in play: a resume tears it down and starts another on the same data folder.
+  std::unique_ptr<app::HeadlessRunner> runner_;
+  // What the trace said, and the snapshot before each taken tap of the level's history (in
+  // order), so that an undo is held to the state before the tap it takes back.
+  int loads_ = 0, undos_ = 0, undoRefusals_ = 0, restartRefusals_ = 0, selectRefusals_ = 0, resumes_ = 0;
+  std::vector<std::string> beforeTaken_;
+  std::optional<std::string> beforeThisTap_;
+  std::vector<std::string> problems_;
+  int loadsSeen_ = 0;
+  // The finish of the level in play has started: from then on nothing takes the level back.
+  bool completeSeen_ = false;
+
+  bool Start(const app::RunnerOptions& options, std::string* error) {
+    runner_ = std::make_unique<app::HeadlessRunner>(options);
+    if (!runner_->Start(error)) return false;
+    runner_->engine().trace().AddListener([this](const engine::TraceEvent& ev) { OnTrace(ev); });
+    return true;
+  }
+
+  void OnTrace(const engine::TraceEvent& ev) {
+    if (ev.type == "scene") {
+      ++loads_;
+      completeSeen_ = false;
+    }
+    if (ev.type == "complete") completeSeen_ = true;
+    if (ev.type != "log") return;
+    const std::string message = LogMessage(ev);
+    if (StartsWith(message, "undo refused")) ++undoRefusals_;
+    if (StartsWith(message, "restart refused")) ++restartRefusals_;
+    if (StartsWith(message, "level select:")) ++selectRefusals_;
+    if (StartsWith(message, "resume: back to")) ++resumes_;
+    if (!StartsWith(message, "undo: back to")) return;
+    // Right after the replay, before any other frame: the level must be as it was before the tap.
+    ++undos_;
+    if (completeSeen_) problems_.push_back(message + " took back a level whose finish had started");
+    completeSeen_ = false;
+    const size_t taken = TakenTaps(runner_->engine());
+    const std::string now = Snapshot(*runner_);
+    const std::string* want = nullptr;
+    if (taken < beforeTaken_.size()) want = &beforeTaken_[taken];
+    else if (taken == beforeTaken_.size() && beforeThisTap_) want = &*beforeThisTap_;
+    if (!want) {
+      problems_.push_back("an undo back to " + std::to_string(taken) + " taken taps, of " +
+                          std::to_string(beforeTaken_.size()) + " seen");
+    } else if (std::string diff = FirstDifference(now, *want); !diff.empty()) {
+      problems_.push_back(message + " is not the level before that tap:\n" + diff);
+    }
+    if (taken <= beforeTaken_.size()) beforeTaken_.resize(taken);
+    if (taken == beforeTaken_.size()) beforeThisTap_.reset();
+  }
+
+  // After every step: a fresh load forgets the taps; a tap taken in the step had its snapshot
+  // taken before it; every taken tap is one the soak saw.
+  ::testing::AssertionResult Reconcile() {
+    engine::Engine& e = runner_->engine();
+    if (loads_ != loadsSeen_) {
+      beforeTaken_.clear();
+      loadsSeen_ = loads_;
+    }
+    const size_t taken = TakenTaps(e);
+    // A press of the pointer and Enter in one frame are two taps, both before the same state.
+    while (beforeThisTap_ && taken > beforeTaken_.size()) beforeTaken_.push_back(*beforeThisTap_);
+    beforeThisTap_.reset();
+    if (!problems_.empty()) {
+      std::string all;
+      for (const std::string& p : problems_) all += p + "\n";
+      problems_.clear();
+      return ::testing::AssertionFailure() << "frame " << e.time().frameCount() << ": " << all;
+    }
+    if (taken != beforeTaken_.size())
+      return ::testing::AssertionFailure() << "frame " << e.time().frameCount() << ": the level's history has "
+                                           << taken << " taken taps, the soak saw " << beforeTaken_.size();
+    return Check(*runner_);
+  }
+
   // Runs frames, checking the rules after each one.
-  ::testing::AssertionResult Frames(app::HeadlessRunner& runner, int n) {
+  ::testing::AssertionResult Frames(int n) {
     for (int i = 0; i < n; ++i) {
-      runner.Frame();
-      if (auto r = Check(runner); !r) return r;
+      runner_->Frame();
+      if (auto r = Reconcile(); !r) return r;
     }
     return ::testing::AssertionSuccess();
   }
-  ::testing::AssertionResult Check(app::HeadlessRunner& runner) {
+  static ::testing::AssertionResult Check(app::HeadlessRunner& runner) {
     std::string problem = RulesProblem(runner.engine());
     if (problem.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "frame " << runner.engine().time().frameCount() << ": " << problem;
   }
+
+  // A step that may tap the level: the state before it is kept for the undo of that tap.
+  template <typename Step>
+  ::testing::AssertionResult Tapping(Step step) {
+    beforeThisTap_ = Snapshot(*runner_);
+    step();
+    return Reconcile();
+  }
+
+  ::testing::AssertionResult PressUndo(const std::vector<engine::Key>& keys);
+  ::testing::AssertionResult PressRestart();
+  ::testing::AssertionResult UseLevelSelect(std::mt19937_64& rng);
+  ::testing::AssertionResult KillAndResume(const app::RunnerOptions& options);
 
   // Leaves the level for an empty scene while its tweens and timed steps may still run, lets
   // everything settle, and returns the tweens still running (those of the persistent objects).
@@ -349,72 +562,245 @@ TEST_P(Soak, RandomInputKeepsTheRulesConsistentAndTheLevelSolvable) {
   }
 }
 
+// U or Ctrl+Z: refused while a part moves, the level drops in or finishes; taken back to the
+// state before the last taken tap otherwise (the check is in OnTrace).
+::testing::AssertionResult Soak::PressUndo(const std::vector<engine::Key>& keys) {
+  engine::Engine& e = runner_->engine();
+  const bool mustRefuse = UndoMustBeRefused(e);
+  const bool offered = e.service<LevelHistory>().UndoRefusal() == nullptr;
+  const int undos = undos_, refusals = undoRefusals_;
+  runner_->PressKeys(keys);
+  // Whatever changed within the frame: refused only when it had to be before and after it.
+  if (mustRefuse && UndoMustBeRefused(e) && (undos_ != undos || undoRefusals_ == refusals))
+    return ::testing::AssertionFailure() << "frame " << e.time().frameCount()
+                                         << ": an undo was not refused while a part moved or the level was "
+                                            "dropping in or complete";
+  // Offered before the frame, it may still be refused after it for what the frame set going.
+  if (offered && undos_ == undos && (undoRefusals_ == refusals || !e.service<LevelHistory>().UndoRefusal()))
+    return ::testing::AssertionFailure() << "frame " << e.time().frameCount() << ": an offered undo did not happen";
+  return Reconcile();
+}
+
+// R: refused while the level finishes; otherwise the level loads afresh, with no taps.
+::testing::AssertionResult Soak::PressRestart() {
+  engine::Engine& e = runner_->engine();
+  const bool finishing = LevelComplete();
+  const int loads = loads_, refusals = restartRefusals_;
+  runner_->PressKeys({engine::Key::R});
+  if (finishing && (loads_ != loads || restartRefusals_ == refusals))
+    return ::testing::AssertionFailure() << "frame " << e.time().frameCount()
+                                         << ": a restart was not refused while the level finished";
+  if (restartRefusals_ == refusals && loads_ == loads)
+    return ::testing::AssertionFailure() << "frame " << e.time().frameCount()
+                                         << ": a restart neither loaded the level nor said why not";
+  if (loads_ != loads && !e.service<LevelHistory>().taps().empty())
+    return ::testing::AssertionFailure() << "frame " << e.time().frameCount() << ": the restarted level kept its taps";
+  return Reconcile();
+}
+
+// Opens the menu and its level select, then chooses a tile (a reached level loads), asks for a
+// level not reached (refused, nothing loads), or leaves the grid open for the focus keys.
+::testing::AssertionResult Soak::UseLevelSelect(std::mt19937_64& rng) {
+  UIScript* ui = UIScript::Get();
+  if (!ui) return Reconcile();
+  if (!ui->IsMenuOpened()) {
+    runner_->PressEscape();
+    if (auto r = Frames(1 + static_cast<int>(rng() % 30)); !r) return r;
+  }
+  LevelSelect* select = LevelSelect::Get();
+  if (!select) return Reconcile();
+  if (!select->IsOpen()) {
+    const app::ScriptStep open = UiStep("LevelSelectButton");
+    // Not shown yet (the menu still fades in, or the drop-in holds it): nothing to press.
+    if (runner_->RunStep(open, nullptr) != app::kExitOk || !select->IsOpen()) return Reconcile();
+    if (auto r = Reconcile(); !r) return r;
+  }
+  engine::Engine& e = runner_->engine();
+  const std::vector<int> reached = select->ReachedLevels();
+  const int choice = static_cast<int>(rng() % 4);
+  if (choice < 2 && !reached.empty()) {
+    const int level = reached[rng() % reached.size()];
+    const int loads = loads_;
+    const app::ScriptStep tile = UiStep("LevelSelect/Panel/Level " + std::to_string(level));
+    std::string message;
+    if (runner_->RunStep(tile, &message) != app::kExitOk)
+      return ::testing::AssertionFailure() << "a reached level has no tile: " << message;
+    if (loads_ == loads || e.activeSceneBuildIndex() != level)
+      return ::testing::AssertionFailure() << "choosing level " << level << " loaded scene "
+                                           << e.activeSceneBuildIndex() << " after " << loads_ - loads << " loads";
+  } else if (choice == 2) {
+    int level = 1 + static_cast<int>(rng() % static_cast<uint64_t>(e.sceneCountInBuildSettings() + 2));
+    if (std::find(reached.begin(), reached.end(), level) != reached.end()) return Reconcile();
+    const int loads = loads_, refusals = selectRefusals_;
+    if (select->Choose(level) || selectRefusals_ == refusals)
+      return ::testing::AssertionFailure() << "level " << level << " was not reached, but not refused";
+    if (auto r = Frames(1); !r) return r;
+    if (loads_ != loads) return ::testing::AssertionFailure() << "a refused level " << level << " loaded";
+  }
+  return Reconcile();
+}
+
+// As a kill would: the runner goes without a word, and another starts on the same data folder.
+// Play comes back to the same level as it was, pressed buttons, turns and all.
+::testing::AssertionResult Soak::KillAndResume(const app::RunnerOptions& options) {
+  if (UIScript* ui = UIScript::Get(); ui && ui->IsMenuOpened()) ui->ToggleMenu();
+  if (!runner_->Settle()) return ::testing::AssertionFailure() << "the game did not settle before the kill";
+  if (auto r = Reconcile(); !r) return r;
+  const std::string before = LevelDump(*runner_);
+  const int level = runner_->engine().activeSceneBuildIndex();
+  const size_t taken = TakenTaps(runner_->engine());
+  const int resumes = resumes_;
+  runner_.reset();
+  std::string error;
+  if (!Start(options, &error)) return ::testing::AssertionFailure() << error;
+  if (!runner_->Settle()) return ::testing::AssertionFailure() << "the resumed game did not settle";
+  engine::Engine& e = runner_->engine();
+  // A run at a slot always starts there; a plain one where the last level was.
+  const int resumedLevel = options.at > 0 ? options.at : level;
+  if (e.activeSceneBuildIndex() != resumedLevel)
+    return ::testing::AssertionFailure() << "killed on level " << level << ", the game came back on level "
+                                         << e.activeSceneBuildIndex();
+  if (level == resumedLevel) {
+    if (std::string diff = FirstDifference(LevelDump(*runner_), before); !diff.empty())
+      return ::testing::AssertionFailure() << "the resumed level is not the one killed:\n" << diff;
+    if (TakenTaps(e) != taken || (taken > 0 && resumes_ != resumes + 1))
+      return ::testing::AssertionFailure() << "the resumed level has " << TakenTaps(e) << " taken taps, not " << taken;
+  } else {
+    // The stored taps were of another level: dropped, this one starts afresh.
+    if (!e.service<LevelHistory>().taps().empty())
+      return ::testing::AssertionFailure() << "taps of level " << level << " came back on level " << resumedLevel;
+    beforeTaken_.clear();
+  }
+  loadsSeen_ = loads_;
+  return Reconcile();
+}
+
 void Soak::Play(uint64_t seed) {
   std::string error;
-  auto script = app::ParseScript(shipped::ReadText(shipped::SolutionPath(stem())), Options(seed).scriptFile, &error);
+  const std::string stemName = stem();
+  // The script up to the finish: a run at a slot goes on to another one, not back to scene 1.
+  auto script = SlotOf(seed) ? shipped::SolutionUntilComplete(stemName, &error)
+                             : app::ParseScript(shipped::ReadText(shipped::SolutionPath(stemName)),
+                                                shipped::SolutionPath(stemName).string(), &error);
   ASSERT_TRUE(script) << error;
 
   // The tweens the persistent objects keep running once a level has gone, in a run without soak.
   int baseline = -1;
   {
-    app::HeadlessRunner runner(Options(seed));
+    app::HeadlessRunner runner(Options(seed, ""));
     ASSERT_TRUE(runner.Start(&error)) << error;
     ASSERT_TRUE(runner.Settle());
     baseline = TweensLeftAfterTheLevelIsGone(runner, nullptr);
   }
 
-  app::HeadlessRunner runner(Options(seed));
-  ASSERT_TRUE(runner.Start(&error)) << error;
-  engine::Engine& e = runner.engine();
-  int loads = 0;
-  e.trace().AddListener([&loads](const engine::TraceEvent& ev) { loads += ev.type == "scene"; });
+  DataFolder data(stemName + "-" + std::to_string(seed));
+  const app::RunnerOptions options = Options(seed, data.path());
+  loads_ = undos_ = undoRefusals_ = restartRefusals_ = selectRefusals_ = resumes_ = loadsSeen_ = 0;
+  completeSeen_ = false;
+  beforeTaken_.clear();
+  beforeThisTap_.reset();
+  problems_.clear();
+  ASSERT_TRUE(Start(options, &error)) << error;
   std::mt19937_64 rng(seed);
   auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-  const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
+  using engine::Key;
+  const Key focusKeys[] = {Key::Tab, Key::ShiftTab, Key::Left, Key::Right, Key::Up, Key::Down};
+  // Now and then a key goes down in the frame of a tap, or two keys together: a player's fingers
+  // are not one at a time.
+  const Key chordKeys[] = {Key::U, Key::R, Key::Escape, Key::Return, Key::Tab};
+  auto chord = [&]() -> std::vector<Key> {
+    if (rng() % 10 != 0) return {};
+    return {chordKeys[rng() % std::size(chordKeys)]};
+  };
 
-  // Random play, beginning while the level is still dropping in.
-  const uint64_t end = e.time().frameCount() + SoakFrames();
-  while (e.time().frameCount() < end) {
-    const int action = static_cast<int>(rng() % 100);
+  // Random play, beginning while the level is still dropping in. Actions per mille.
+  uint64_t played = 0;
+  while (played < SoakFrames()) {
+    const uint64_t frameBefore = runner_->engine().time().frameCount();
+    engine::Engine& e = runner_->engine();
+    const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
+    int action = static_cast<int>(rng() % 1000);
+    // While the level finishes, often try to take it back or start it again: both are refused.
+    if (LevelComplete() && rng() % 3 == 0) action = rng() % 2 ? 850 : 900;
     // Everything tappable on screen, seen or not: a tap on a hidden button must be refused.
     engine::Camera* cam = ActiveCamera();
     const std::vector<engine::Transform*> buttons = app::TapTargets::OnScreen(e, false);
-    if (action < 55 && cam && !buttons.empty()) {
+    if (action < 450 && cam && !buttons.empty()) {
       // A touchable, now and then a little beside its centre (its enlarged touch target).
       engine::Transform* g = buttons[rng() % buttons.size()];
       engine::Vector3 p = cam->WorldToScreenPoint(g->position());
       const float jitter = rng() % 3 == 0 ? 30.0f : 0.0f;
-      runner.TapAt(p.x + uniform(-jitter, jitter), p.y + uniform(-jitter, jitter));
-    } else if (action < 75) {
-      runner.TapAt(uniform(0, w), uniform(0, h));
-    } else if (action < 87) {
-      // The strip along the top where the menu's widgets sit.
-      runner.TapAt(uniform(w - 700, w), uniform(h - 130, h));
-    } else if (action < 92) {
-      runner.PressEscape();
+      const float x = p.x + uniform(-jitter, jitter), y = p.y + uniform(-jitter, jitter);
+      const std::vector<Key> keys = chord();
+      ASSERT_TRUE(Tapping([&] { runner_->TapAt(x, y, keys); }));
+    } else if (action < 600) {
+      const float x = uniform(0, w), y = uniform(0, h);
+      const std::vector<Key> keys = chord();
+      ASSERT_TRUE(Tapping([&] { runner_->TapAt(x, y, keys); }));
+    } else if (action < 700) {
+      // The strip along the top where the menu's widgets sit (undo and restart among them).
+      const float x = uniform(w - 700, w), y = uniform(h - 130, h);
+      ASSERT_TRUE(Tapping([&] { runner_->TapAt(x, y); }));
+    } else if (action < 740) {
+      runner_->PressEscape();
+      ASSERT_TRUE(Reconcile());
+    } else if (action < 800) {
+      std::vector<Key> keys = chord();
+      keys.push_back(focusKeys[rng() % std::size(focusKeys)]);
+      // Enter among them taps.
+      ASSERT_TRUE(Tapping([&] { runner_->PressKeys(keys); }));
+    } else if (action < 840) {
+      const Key key = rng() % 2 ? Key::Return : Key::Space;
+      ASSERT_TRUE(Tapping([&] { runner_->PressKeys({key}); }));
+    } else if (action < 890) {
+      // Half the time once everything is at rest: then an undo must be offered.
+      if (rng() % 2) {
+        ASSERT_TRUE(runner_->Settle()) << "the game did not settle before an undo";
+      }
+      ASSERT_TRUE(Reconcile());
+      ASSERT_TRUE(PressUndo({rng() % 2 ? Key::U : Key::CtrlZ}));
+    } else if (action < 910) {
+      ASSERT_TRUE(PressRestart());
+    } else if (action < 930) {
+      ASSERT_TRUE(UseLevelSelect(rng));
+    } else if (action < 934) {
+      ASSERT_TRUE(KillAndResume(options));
     }
-    ASSERT_TRUE(Check(runner));
-    ASSERT_TRUE(Frames(runner, static_cast<int>(rng() % 25)));
+    // Now and then an undo right after a tap: mid-turn, mid-slide, mid-roll or mid-flash.
+    if (action < 600 && rng() % 8 == 0) {
+      ASSERT_TRUE(PressUndo({Key::U}));
+    }
+    ASSERT_TRUE(Frames(static_cast<int>(rng() % 25)));
+    // A resume starts a new runner from frame 0.
+    const uint64_t frameAfter = runner_->engine().time().frameCount();
+    played += frameAfter > frameBefore ? frameAfter - frameBefore : frameAfter;
   }
 
   // Still responsive: the game settles (a finished level moves out and loads afresh), then the
   // level is solved by its script. A script starts from the level's first state, so the level is
   // loaded afresh for it, in the same run.
+  app::HeadlessRunner& runner = *runner_;
+  engine::Engine& e = runner.engine();
+  if (UIScript* ui = UIScript::Get(); ui && ui->IsMenuOpened()) ui->ToggleMenu();
   ASSERT_TRUE(runner.Settle()) << "the game did not settle after the random play";
-  ASSERT_TRUE(Check(runner));
+  ASSERT_TRUE(Reconcile());
   ASSERT_NE(SolutionManager::Get(), nullptr);
   e.LoadScene(1);
   ASSERT_EQ(e.activeSceneBuildIndex(), 1);
-  const int loadsBefore = loads;
+  const int loadsBefore = loads_;
   for (const app::ScriptStep& step : *script) {
     std::string message;
     ASSERT_EQ(runner.RunStep(step, &message), app::kExitOk) << message;
     ASSERT_TRUE(Check(runner));
   }
-  EXPECT_GT(loads, loadsBefore) << "the solved level never handed over";
+  if (SlotOf(seed)) {
+    ASSERT_TRUE(runner.Settle());
+  }
+  EXPECT_GT(loads_, loadsBefore) << "the solved level never handed over";
 
   // Gone means gone: once the level is replaced, nothing of it runs on.
   EXPECT_EQ(TweensLeftAfterTheLevelIsGone(runner, &rng), baseline);
+  runner_.reset();
 }
 
 std::vector<std::string> ShippedLevels() {
