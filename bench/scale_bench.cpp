@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The level file for n buttons, written once into the temporary folder.
 std::string LevelFile(int n) {
-  fs::path path = fs::temp_directory_path() / ("cubepress-scale-v3-" + std::to_string(n) + ".json");
+  fs::path path = fs::temp_directory_path() / ("cubepress-scale-v4-" + std::to_string(n) + ".json");
   if (fs::exists(path)) return path.string();
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   nlohmann::json boxes = nlohmann::json::array();
@@ -37,10 +37,15 @@ std::string LevelFile(int n) {
     // Centred on the assembly's origin, so that every button is on the screen.
     boxes.push_back({{"box", {i % side - side / 2, 0, i / side - side / 2}}, {"children", nlohmann::json::array({button})}});
   }
+  // The level base's camera stands 20 units in front of the assembly, closer than the near corner
+  // of a square wider than about 30 boxes: moved back by the square's width, so that no box is
+  // behind it (out of every picking ray and out of the drawn view).
+  nlohmann::json camera = {{"position", {0, 0, -20 - side}},
+                           {"components", {{"Camera", {{"orthographicSize", 1.2 * side + 2}}}}}};
   nlohmann::json level = {
       {"comment", "Generated for the scale benchmark."},
       {"base",
-       {{"Main Camera", {{"components", {{"Camera", {{"orthographicSize", 1.2 * side + 2}}}}}}},
+       {{"Main Camera", camera},
         {"FloatingAnimation", {{"children", nlohmann::json::array({{{"name", "Par"}, {"assembly", true}, {"children", boxes}}})}}}}},
       {"objects", nlohmann::json::array()}};
   std::ofstream(path) << level.dump(1);
