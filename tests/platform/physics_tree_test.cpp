@@ -126,6 +126,67 @@ TEST_F(Tree, QueriesAgreeWithEveryBoxTriedOneByOne) {
   EXPECT_GT(seen, 500u) << "the rays should meet the assembly";
 }
 
+TEST_F(Tree, ARootFarOutThatFloatsTurnsAndStretchesKeepsEveryAnswer) {
+  // The tree keeps boxes in their root's space: the root's moves and turns must lose no hit,
+  // far from the origin too, and a root's scale or a new root must place them anew.
+  Shaken r;
+  GameObject& root = e.activeScene().CreateObject("Root");
+  root.transform().SetLocalPosition({400, -250, 300});
+  GameObject& other = e.activeScene().CreateObject("Other");
+  other.transform().SetLocalPosition({380, -240, 310});
+  GameObject& part = e.activeScene().CreateObject("Part", &root.transform());
+  part.transform().SetLocalRotation(Quaternion::Euler(0, 45, 0));
+  part.transform().SetLocalScale({2, 1, 0.5f});
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 120; ++i) {
+    GameObject& box = e.activeScene().CreateObject("B" + std::to_string(i), &part.transform());
+    box.transform().SetLocalPosition({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5 % 6) - 3,
+                                      static_cast<float>(i / 30) * 2 - 3});
+    box.transform().SetLocalRotation(Quaternion::Euler(0, 0, 30.0f * static_cast<float>(i % 3)));
+    box.AddComponent<BoxCollider>(engine::BoxColliderDef{});
+    GameObject& probe = e.activeScene().CreateObject("P" + std::to_string(i), &box.transform());
+    probe.transform().SetLocalPosition({0.5f, 0.5f, 0});
+    probe.AddComponent<BoxCollider>(engine::BoxColliderDef{{}, {0.1f, 0.1f, 0.1f}});
+    boxes.push_back(&box);
+  }
+  size_t seen = 0;
+  for (int round = 0; round < 40; ++round) {
+    engine::Transform& t = root.transform();
+    switch (round % 5) {
+      case 0: t.SetLocalPosition(t.localPosition() + Vector3{0, r.Uniform(-0.2f, 0.2f), 0}); break;
+      case 1: t.Rotate({r.Uniform(-40, 40), r.Uniform(-40, 40), r.Uniform(-40, 40)}); break;
+      case 2: t.SetLocalScale(round % 2 ? Vector3{1.5f, 0.75f, 1} : Vector3::One()); break;
+      case 3: t.SetParent(round % 2 ? &other.transform() : nullptr); break;
+      case 4: other.transform().Rotate({0, r.Uniform(-40, 40), 0}); break;
+    }
+    for (int ray = 0; ray < 15; ++ray) {
+      // Near a box rather than at its centre: the edges are where a stale kept box would show.
+      Vector3 target = boxes[static_cast<size_t>(r.Below(120))]->transform().position() +
+                       Vector3{r.Uniform(-1, 1), r.Uniform(-1, 1), r.Uniform(-1, 1)};
+      Vector3 origin = target + Vector3{r.Uniform(-30, 30), r.Uniform(-30, 30), r.Uniform(-30, 30)};
+      auto expected = BruteForce(e, origin, target - origin, Physics::kInfinity, LayerMask::All());
+      auto hits = physics().RaycastAll(origin, target - origin);
+      ASSERT_EQ(hits.size(), expected.size()) << "round " << round << " ray " << ray;
+      for (size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].collider, expected[i].collider);
+      seen += hits.size();
+      RaycastHit first;
+      ASSERT_EQ(physics().Raycast(origin, target - origin, first), !expected.empty());
+      if (!expected.empty()) {
+        EXPECT_EQ(first.collider, expected.front().collider);
+      }
+    }
+    Vector3 at = boxes[static_cast<size_t>(r.Below(120))]->transform().position();
+    size_t overlapping = 0;
+    for (GameObject* b : boxes)
+      for (GameObject* o : {b, &b->transform().GetChild(0)->gameObject()})
+        if (OrientedBox::FromPlacement(at, Quaternion::Identity(), {1, 1, 1})
+                .Overlaps(o->GetComponent<BoxCollider>()->WorldBox(), Physics::kTouchSlack))
+          ++overlapping;
+    EXPECT_EQ(physics().OverlapBox(at, {1, 1, 1}).size(), overlapping) << "round " << round;
+  }
+  EXPECT_GT(seen, 300u) << "the rays should meet the boxes";
+}
+
 TEST_F(Tree, ClosestHitTakesTheEarlierCreatedAmongEqualDistancesAndHonoursTheLength) {
   Box("Later", {0, 0, 5});  // created first, so it comes first among equals
   Box("Twin", {0, 0, 5});

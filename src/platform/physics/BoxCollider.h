@@ -55,7 +55,14 @@ class BoxCollider : public Component, private PlacementWatcher {
 
  private:
   friend class Physics;
-  void PlacementChanged() override { MarkMoved(); }
+  // The tree keeps the box in its root's space, so a root's move or turn alone leaves its leaf
+  // where it is; only the world box is made anew.
+  void PlacementChanged(bool withinRoot) override {
+    if (withinRoot)
+      MarkMoved();
+    else
+      stale_ = true;
+  }
   // Queues the collider for a fresh world box before the next query.
   void MarkMoved();
   // The kept world box, made anew when it is stale.
@@ -66,11 +73,13 @@ class BoxCollider : public Component, private PlacementWatcher {
   Vector3 center_;
   Vector3 size_ = Vector3::One();
   bool isTrigger_ = false;
-  // Kept by Physics: the world box, whether it is stale, the collider's slot and tree leaf.
+  // Kept by Physics: the world box, whether it is stale, the collider's slot, the tree (one per
+  // root) and its leaf there.
   mutable OrientedBox box_;
   mutable bool stale_ = true;
   bool queued_ = false;
   int slot_ = -1;
+  int space_ = -1;
   int leaf_ = -1;
   Aabb placed_;  // the box the leaf was placed with, grown
 };

@@ -50,16 +50,17 @@ struct TreeRay {
       inverse[k] = parallel[k] ? 0.0f : 1.0f / direction[k];
     }
   }
-  // Where the ray enters the box (0 when it starts inside), if that is at most `limit`.
+  // Where the ray enters the box, grown by `grow` (0 when it starts inside), if that is at most
+  // `limit`.
   bool Enters(const Aabb& box, float limit, float& tEntry) const {
     float tMin = 0, tMax = limit;
     for (int k = 0; k < 3; ++k) {
       if (parallel[k]) {
-        if (origin[k] < box.min[k] || origin[k] > box.max[k]) return false;
+        if (origin[k] < box.min[k] - grow || origin[k] > box.max[k] + grow) return false;
         continue;
       }
-      float tNear = (box.min[k] - origin[k]) * inverse[k];
-      float tFar = (box.max[k] - origin[k]) * inverse[k];
+      float tNear = (box.min[k] - grow - origin[k]) * inverse[k];
+      float tFar = (box.max[k] + grow - origin[k]) * inverse[k];
       if (tNear > tFar) std::swap(tNear, tFar);
       if (tNear > tMin) tMin = tNear;
       if (tFar < tMax) tMax = tFar;
@@ -72,6 +73,8 @@ struct TreeRay {
   Vector3 origin;
   Vector3 inverse;
   bool parallel[3];
+  // Every box counts this much larger on each side (a ray carried into another space).
+  float grow = 0;
 };
 
 class BoxTree {

@@ -24,18 +24,61 @@ bool Nearer(const RaycastHit& a, const RaycastHit& b) {
 
 bool EarlierCreated(const BoxCollider* a, const BoxCollider* b) { return a->creationIndex() < b->creationIndex(); }
 
-// The axis-aligned box around an oriented one, a little larger, so that rounding here never
-// leaves out what the exact tests would find.
-Aabb Bounds(const OrientedBox& box) {
-  Aabb out;
-  for (int k = 0; k < 3; ++k) {
-    float extent = std::fabs(box.axes[0][k]) * box.halfExtents.x + std::fabs(box.axes[1][k]) * box.halfExtents.y +
-                   std::fabs(box.axes[2][k]) * box.halfExtents.z;
-    float pad = 1e-4f + 1e-5f * (std::fabs(box.center[k]) + extent);
-    out.min[k] = box.center[k] - extent - pad;
-    out.max[k] = box.center[k] + extent + pad;
+// A root's placement (its local values: a root has no parent) taken off world points and
+// directions. A root only moved or turned moves every box below it rigidly, so a box kept in
+// its root's space stays right there however the root floats; rounding is why every kept box,
+// and every query carried in, is widened in proportion to the sizes at hand.
+struct RootFrame {
+  explicit RootFrame(const Transform& root) {
+    position = root.localPosition();
+    Quaternion q = root.localRotation();
+    Vector3 s = root.localScale();
+    inverse = q.Inverse();
+    float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    float least = std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    float most = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    // A flattened or broken root has no inverse: its boxes are tried one by one.
+    usable = IsFinite(position) && IsFinite(s) && std::isfinite(norm) && norm > 0.5f && norm < 2 && least > 1e-6f &&
+             most / least < 1e6f;
+    if (!usable) return;
+    inverseScale = {1 / s.x, 1 / s.y, 1 / s.z};
+    // Float rounding is about 1e-7 of the sizes involved per step; this allows for dozens of
+    // steps, and for a rotation a little off unit length.
+    relative = 1e-4f + 4 * std::fabs(norm - 1);
+    stretch = most / least;
+    perWorldUnit = 1 / least;
+    farOut = relative * position.Length() / least;
   }
-  return out;
+  Vector3 Point(Vector3 world) const { return Vector3::Scale(inverse * (world - position), inverseScale); }
+  Vector3 Direction(Vector3 world) const { return Vector3::Scale(inverse * world, inverseScale); }
+  // The box in the root's space, widened for rounding on either side of the mapping.
+  Aabb Bounds(const OrientedBox& box) const {
+    Vector3 c = Point(box.center);
+    Vector3 axes[3] = {Direction(box.axes[0]), Direction(box.axes[1]), Direction(box.axes[2])};
+    Aabb out;
+    for (int k = 0; k < 3; ++k) {
+      float extent = std::fabs(axes[0][k]) * box.halfExtents.x + std::fabs(axes[1][k]) * box.halfExtents.y +
+                     std::fabs(axes[2][k]) * box.halfExtents.z;
+      float pad = 1e-4f + relative * stretch * (std::fabs(c[k]) + extent) + farOut;
+      out.min[k] = c[k] - extent - pad;
+      out.max[k] = c[k] + extent + pad;
+    }
+    return out;
+  }
+  // How much larger every kept box counts for a query near `local` (a ray's origin carried in).
+  float Grow(Vector3 local) const { return 1e-4f + relative * stretch * local.Length() + farOut; }
+
+  Vector3 position;
+  Quaternion inverse;
+  Vector3 inverseScale;
+  float relative = 0, stretch = 1, perWorldUnit = 1, farOut = 0;
+  bool usable = false;
+};
+
+const Transform& RootOf(const Transform& t) {
+  const Transform* root = &t;
+  while (root->parent()) root = root->parent();
+  return *root;
 }
 
 // Tells every component of `self`'s object that `other` entered or left. Components added by a
@@ -103,8 +146,7 @@ void Physics::Unregister(BoxCollider& collider) {
     std::erase_if(colliders_, [](const Registered& r) { return r.collider == nullptr; });
     holes_ = 0;
   }
-  if (collider.leaf_ >= 0) tree_.Remove(collider.leaf_);
-  collider.leaf_ = -1;
+  RemoveLeaf(collider);
   std::erase(unbounded_, &collider);
   if (collider.isTrigger_) std::erase(triggers_, &collider);
   slots_[static_cast<size_t>(collider.slot_)] = nullptr;
@@ -122,32 +164,98 @@ void Physics::Moved(BoxCollider& collider) {
   moved_.push_back(collider.slot_);
 }
 
+void Physics::RemoveLeaf(BoxCollider& collider) const {
+  if (collider.leaf_ < 0) return;
+  Space& space = spaces_[static_cast<size_t>(collider.space_)];
+  space.tree.Remove(collider.leaf_);
+  if (--space.leaves == 0) space.root = nullptr;
+  collider.leaf_ = -1;
+  collider.space_ = -1;
+}
+
+int Physics::SpaceOf(const Transform& root) const {
+  int free = -1;
+  for (size_t i = 0; i < spaces_.size(); ++i) {
+    if (spaces_[i].root == &root) return static_cast<int>(i);
+    if (!spaces_[i].root && free < 0) free = static_cast<int>(i);
+  }
+  if (free < 0) {
+    free = static_cast<int>(spaces_.size());
+    spaces_.emplace_back();
+  }
+  spaces_[static_cast<size_t>(free)].root = &root;
+  return free;
+}
+
 void Physics::Sync() const {
   // A leaf keeps its place in the tree while its box stays inside the one it was placed with,
-  // grown by this much: the float of an assembly only refits, a turn re-inserts.
+  // grown by this much: a part's small move only refits, a turn re-inserts.
   constexpr float kPlaceMargin = 0.5f;
   for (int slot : moved_) {
     BoxCollider* c = slots_[static_cast<size_t>(slot)];
     if (!c || !c->queued_) continue;
     c->queued_ = false;
-    Aabb bounds = Bounds(c->CachedBox());
+    const Transform& t = c->transform();
+    t.WatchWithinRoot();
+    const Transform& root = RootOf(t);
+    RootFrame frame(root);
+    Aabb bounds{};
+    bool finite = frame.usable;
+    if (finite) {
+      bounds = frame.Bounds(c->CachedBox());
+      finite = bounds.IsFinite();
+    }
     bool wasUnbounded = c->leaf_ < 0 && std::find(unbounded_.begin(), unbounded_.end(), c) != unbounded_.end();
-    if (!bounds.IsFinite()) {
-      if (c->leaf_ >= 0) tree_.Remove(c->leaf_);
-      c->leaf_ = -1;
+    if (!finite) {
+      RemoveLeaf(*c);
       if (!wasUnbounded) unbounded_.push_back(c);
       continue;
     }
     if (wasUnbounded) std::erase(unbounded_, c);
-    if (c->leaf_ >= 0 && c->placed_.Contains(bounds)) {
-      tree_.SetBox(c->leaf_, bounds);
+    if (c->leaf_ >= 0 && spaces_[static_cast<size_t>(c->space_)].root == &root && c->placed_.Contains(bounds)) {
+      spaces_[static_cast<size_t>(c->space_)].tree.SetBox(c->leaf_, bounds);
       continue;
     }
-    if (c->leaf_ >= 0) tree_.Remove(c->leaf_);
+    RemoveLeaf(*c);
+    int space = SpaceOf(root);
     c->placed_ = bounds.Grown(kPlaceMargin);
-    c->leaf_ = tree_.Insert(bounds, slot);
+    c->leaf_ = spaces_[static_cast<size_t>(space)].tree.Insert(bounds, slot);
+    c->space_ = space;
+    ++spaces_[static_cast<size_t>(space)].leaves;
   }
   moved_.clear();
+}
+
+template <class Limit, class Visit>
+void Physics::CastRay(Vector3 origin, Vector3 dir, Limit&& limit, Visit&& visit) const {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (Space& space : spaces_) {
+    if (!space.root) continue;
+    RootFrame frame(*space.root);
+    if (!frame.usable) {
+      space.tree.Query(Aabb{{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}}, visit);
+      continue;
+    }
+    // The same distances hold in the root's space: the direction is carried in unnormalised.
+    TreeRay ray(frame.Point(origin), frame.Direction(dir));
+    ray.grow = frame.Grow(ray.origin);
+    space.tree.CastRay(ray, limit(), kTreeSlack, visit);
+  }
+}
+
+template <class Visit>
+void Physics::QueryBox(const OrientedBox& box, float grow, Visit&& visit) const {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (Space& space : spaces_) {
+    if (!space.root) continue;
+    RootFrame frame(*space.root);
+    if (!frame.usable) {
+      space.tree.Query(Aabb{{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}}, visit);
+      continue;
+    }
+    Aabb local = frame.Bounds(box);
+    space.tree.Query(local.Grown(frame.Grow({}) + grow * frame.perWorldUnit), visit);
+  }
 }
 
 bool Physics::Hit(BoxCollider& c, Vector3 origin, Vector3 dir, float maxDistance, const LayerMask& mask,
@@ -173,7 +281,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     if (Hit(*slots_[static_cast<size_t>(slot)], origin, dir, maxDistance, mask, hit)) hits.push_back(hit);
     return maxDistance;
   };
-  tree_.CastRay(TreeRay(origin, dir), maxDistance, kTreeSlack, visit);
+  CastRay(origin, dir, [&] { return maxDistance; }, visit);
   for (BoxCollider* c : unbounded_)
     if (Hit(*c, origin, dir, maxDistance, mask, hit)) hits.push_back(hit);
   std::sort(hits.begin(), hits.end(), Nearer);
@@ -196,12 +304,13 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& result, flo
     result = hit;
     found = true;
   };
+  // Nothing entered beyond the best hit can come before it.
+  auto limit = [&] { return found ? result.distance : maxDistance; };
   auto visit = [&](int slot) {
     consider(*slots_[static_cast<size_t>(slot)]);
-    // Nothing entered beyond the best hit can come before it.
-    return found ? result.distance : maxDistance;
+    return limit();
   };
-  tree_.CastRay(TreeRay(origin, dir), maxDistance, kTreeSlack, visit);
+  CastRay(origin, dir, limit, visit);
   for (BoxCollider* c : unbounded_) consider(*c);
   return found;
 }
@@ -219,7 +328,7 @@ std::vector<BoxCollider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtent
     if (!c.enabled || !mask.Includes(c.gameObject().layer()) || !c.gameObject().activeInHierarchy()) return;
     if (query.Overlaps(c.CachedBox(), kTouchSlack)) found.push_back(&c);
   };
-  tree_.Query(Bounds(query).Grown(kTouchSlack), [&](int slot) { consider(*slots_[static_cast<size_t>(slot)]); });
+  QueryBox(query, kTouchSlack, [&](int slot) { consider(*slots_[static_cast<size_t>(slot)]); });
   for (BoxCollider* c : unbounded_) consider(*c);
   std::sort(found.begin(), found.end(), EarlierCreated);
   return found;
@@ -241,7 +350,7 @@ void Physics::UpdateTriggers() {
     const OrientedBox& tBox = t->CachedBox();
     float tRadius = tBox.BoundingRadius();
     near.clear();
-    tree_.Query(Bounds(tBox), [&](int slot) { near.push_back(slots_[static_cast<size_t>(slot)]); });
+    QueryBox(tBox, 0, [&](int slot) { near.push_back(slots_[static_cast<size_t>(slot)]); });
     near.insert(near.end(), unbounded_.begin(), unbounded_.end());
     std::sort(near.begin(), near.end(), EarlierCreated);
     for (BoxCollider* o : near) {

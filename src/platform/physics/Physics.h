@@ -98,8 +98,20 @@ class Physics {
   void Moved(BoxCollider& collider);
   // The collider became a trigger or stopped being one.
   void TriggerChanged(BoxCollider& collider);
-  // Brings the tree up to date with every collider that moved since the last query.
+  // Brings the trees up to date with every collider that moved within its root since the last
+  // query.
   void Sync() const;
+  // Takes the collider's leaf out of its tree; a tree left empty frees its root's entry.
+  void RemoveLeaf(BoxCollider& collider) const;
+  // The entry of the root's tree, made when there is none.
+  int SpaceOf(const Transform& root) const;
+  // Calls visit(slot) for every collider whose kept box the ray may enter within limit(); visit
+  // returns the limit for the rest of the walk.
+  template <class Limit, class Visit>
+  void CastRay(Vector3 origin, Vector3 dir, Limit&& limit, Visit&& visit) const;
+  // Calls visit(slot) for every collider whose kept box may touch the world box, grown by `grow`.
+  template <class Visit>
+  void QueryBox(const OrientedBox& box, float grow, Visit&& visit) const;
   // The exact test of one candidate: enabled, on the mask, active, and entered by the ray.
   static bool Hit(BoxCollider& c, Vector3 origin, Vector3 dir, float maxDistance, const LayerMask& mask,
                   RaycastHit& hit);
@@ -117,8 +129,15 @@ class Physics {
   // Colliders by slot (a tree leaf's item); free slots are reused.
   std::vector<BoxCollider*> slots_;
   std::vector<int> freeSlots_;
-  // The broad phase over the colliders whose boxes are finite; the others are tried one by one.
-  mutable BoxTree tree_;
+  // The broad phase over the colliders whose boxes are finite, one tree per root in that root's
+  // own space: the float or turn of a whole assembly moves no leaf. The others are tried one by
+  // one.
+  struct Space {
+    const Transform* root = nullptr;  // none: a free entry
+    BoxTree tree;
+    int leaves = 0;
+  };
+  mutable std::vector<Space> spaces_;
   mutable std::vector<int> moved_;  // slots; a freed or re-used slot is checked when read
   mutable std::vector<BoxCollider*> unbounded_;
   std::vector<BoxCollider*> triggers_;  // by creation index: the frame's trigger pass walks only these

@@ -68,12 +68,20 @@ Transform::Stretch Transform::TurnedStretch(const Stretch& parent, Quaternion lo
   return out;
 }
 
-void Transform::Changed() {
-  // A stale node has only stale descendants, and its watchers were told when it went stale.
-  if (stale_) return;
+void Transform::Changed(bool withinRoot) {
+  // A stale node has only stale descendants, and its watchers were told when it went stale; the
+  // same holds for a move within the root.
+  const bool worldNews = !stale_;
+  const bool withinNews = withinRoot && !movedWithinRoot_;
+  if (!worldNews && !withinNews) return;
   stale_ = true;
-  for (PlacementWatcher* w : watchers_) w->PlacementChanged();
-  for (Transform* c : children_) c->Changed();
+  if (withinRoot) movedWithinRoot_ = true;
+  for (PlacementWatcher* w : watchers_) w->PlacementChanged(withinNews);
+  for (Transform* c : children_) c->Changed(withinRoot);
+}
+
+void Transform::WatchWithinRoot() const {
+  for (const Transform* t = this; t && t->movedWithinRoot_; t = t->parent_) t->movedWithinRoot_ = false;
 }
 
 void Transform::RemoveWatcher(PlacementWatcher& watcher) {
@@ -180,7 +188,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     oldScene.AddRoot(owner_);
   }
-  Changed();
+  Changed(true);
 
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -11,9 +11,11 @@ namespace engine {
 class GameObject;
 
 // Told when a node's world placement goes stale: the node, or a node above it, changed.
+// `withinRoot` is true when the change may also have moved the node relative to its root (or
+// given it another root); a root that is only moved or turned carries its tree along rigidly.
 class PlacementWatcher {
  public:
-  virtual void PlacementChanged() = 0;
+  virtual void PlacementChanged(bool withinRoot) = 0;
 
  protected:
   ~PlacementWatcher() = default;
@@ -33,16 +35,17 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    Changed();
+    Changed(parent_ != nullptr);
   }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q;
-    Changed();
+    Changed(parent_ != nullptr);
   }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  // Even a root's scale reshapes what lies below it (a turned child's world scale follows it).
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    Changed();
+    Changed(true);
   }
 
   Vector3 position() const;
@@ -84,6 +87,10 @@ class Transform {
   // removed before it goes away.
   void AddWatcher(PlacementWatcher& watcher) { watchers_.push_back(&watcher); }
   void RemoveWatcher(PlacementWatcher& watcher);
+  // Re-arms the within-root notice: the watchers of this node hear `withinRoot` again at the next
+  // change that moves it within its root. Until then a root's moves alone tell them nothing more
+  // than that the world placement went stale.
+  void WatchWithinRoot() const;
 
  private:
   // The world placement's linear part with the world rotation taken off, row by column:
@@ -93,8 +100,9 @@ class Transform {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   };
 
-  // Marks this node's cached world placement, and its subtree's, as stale.
-  void Changed();
+  // Marks this node's cached world placement, and its subtree's, as stale; `withinRoot` when
+  // the change moves the subtree relative to its root as well.
+  void Changed(bool withinRoot);
   // Composes the cached world placement from the parent's and the local values.
   void Refresh() const;
   // The parent's stretch as seen along axes turned by localRotation, before local scale.
@@ -111,6 +119,9 @@ class Transform {
   Vector3 localScale_ = Vector3::One();
   // Cached world placement; a stale node has only stale descendants.
   mutable bool stale_ = true;
+  // Watchers told of a move within the root since the last WatchWithinRoot; likewise a node so
+  // marked has only marked descendants.
+  mutable bool movedWithinRoot_ = true;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Stretch worldStretch_;
