@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/render/MipLevel.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/widgets/UiSystem.h"
 
@@ -19,31 +20,12 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVertexShader = R"(layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-uniform vec2 uScreen;
-out vec2 vUv;
-void main() {
-  vUv = aUv;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(in vec2 vUv;
-uniform vec4 uColor;
-uniform int uTextured;
-uniform sampler2D uTexture;
-out vec4 oColor;
-void main() {
-  vec4 t = uTextured != 0 ? texture(uTexture, vUv) : vec4(1.0);
-  oColor = vec4(t.rgb * uColor.rgb * uColor.a, t.a * uColor.a);
-}
-)";
-
 // A text drawn once into a texture and kept while it is shown.
 struct TextTexture {
   GLuint id = 0;
   int width = 0, height = 0;
+  // The texture's own size: the text's rounded up to powers of two.
+  int textureWidth = 0, textureHeight = 0;
   // Pixels from the texture's bottom edge to the text's baseline.
   int baseline = 0;
   std::uint64_t lastUsed = 0;
@@ -81,8 +63,6 @@ struct GlOverlay::Impl {
   explicit Impl(RenderAssets& source) : assets(source) {}
 
   RenderAssets& assets;
-  GLuint program = 0, vao = 0, vbo = 0;
-  GLint uScreen = -1, uColor = -1, uTextured = -1, uTexture = -1;
   std::vector<unsigned char> fontBytes;
   stbtt_fontinfo font{};
   bool fontLoaded = false;
@@ -92,9 +72,6 @@ struct GlOverlay::Impl {
 
   ~Impl() {
     for (auto& [key, t] : texts) glDeleteTextures(1, &t.id);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
   }
 
   bool LoadFont() {
@@ -168,27 +145,41 @@ struct GlOverlay::Impl {
         }
       }
     }
-    // Bottom row first for GL, white premultiplied by coverage.
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
+    // Bottom row first for GL, white premultiplied by coverage, in the bottom-left corner of a
+    // texture of power-of-two sides.
+    int textureWidth = 1, textureHeight = 1;
+    while (textureWidth < width) textureWidth *= 2;
+    while (textureHeight < height) textureHeight *= 2;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(textureWidth) * textureHeight * 4, 0);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const unsigned char a = alpha[static_cast<std::size_t>(height - 1 - y) * width + x];
-        unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        unsigned char* p = &rgba[(static_cast<std::size_t>(y) * textureWidth + x) * 4];
         p[0] = p[1] = p[2] = p[3] = a;
       }
     TextTexture t;
     t.width = width;
     t.height = height;
+    t.textureWidth = textureWidth;
+    t.textureHeight = textureHeight;
     t.baseline = below + 1;
     t.lastUsed = frame;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // Drawn pixel for pixel, a text reads only its first level; the others are there so that it
+    // is sampled as the sprites are.
+    int w = textureWidth, h = textureHeight;
+    for (GLint level = 1; w > 1 || h > 1; ++level) {
+      rgba = NextMipLevel(rgba, w, h, &w, &h);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return &texts.emplace(key, t).first->second;
   }
 
@@ -202,79 +193,36 @@ struct GlOverlay::Impl {
       }
     }
   }
-
-  void Quad(float x, float y, float w, float h) {
-    const float v[] = {x, y, 0, 0, x + w, y, 1, 0, x + w, y + h, 1, 1, x, y, 0, 0, x + w, y + h, 1, 1, x, y + h, 0, 1};
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-  }
 };
 
 GlOverlay::GlOverlay(RenderAssets& assets) : impl_(std::make_unique<Impl>(assets)) {}
 
 GlOverlay::~GlOverlay() = default;
 
-bool GlOverlay::Init(std::string* error) {
-  Impl& d = *impl_;
-
-  d.program = BuildProgram(kVertexShader, kFragmentShader, "the overlay shader", error);
-  if (!d.program) return false;
-  d.uScreen = glGetUniformLocation(d.program, "uScreen");
-  d.uColor = glGetUniformLocation(d.program, "uColor");
-  d.uTextured = glGetUniformLocation(d.program, "uTextured");
-  d.uTexture = glGetUniformLocation(d.program, "uTexture");
-  glGenVertexArrays(1, &d.vao);
-  glBindVertexArray(d.vao);
-  glGenBuffers(1, &d.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-  glBufferData(GL_ARRAY_BUFFER, 24 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
-  glBindVertexArray(0);
-  return true;
-}
-
-int GlOverlay::Draw(Engine& engine, int width, int height,
-                    const std::function<unsigned(const std::string&)>& spriteTexture) {
+int GlOverlay::Draw(Engine& engine, const std::function<unsigned(const std::string&)>& spriteTexture,
+                    const OverlayQuad& quad) {
   Impl& d = *impl_;
   ++d.frame;
-  const std::vector<UiDrawItem> items = engine.service<UiSystem>().DrawList();
   int drawn = 0;
-  if (!items.empty()) {
-    glUseProgram(d.program);
-    glBindVertexArray(d.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-    glUniform2f(d.uScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(d.uTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    for (const UiDrawItem& item : items) {
-      if (item.color.a <= 0.0f || item.rect.width <= 0 || item.rect.height <= 0) continue;
-      glUniform4f(d.uColor, item.color.r, item.color.g, item.color.b, item.color.a);
-      if (item.kind == UiDrawItem::Kind::Image) {
-        GLuint texture = item.sprite.empty() ? 0 : spriteTexture(item.sprite);
-        if (!item.sprite.empty() && !texture) continue;
-        glUniform1i(d.uTextured, texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        d.Quad(item.rect.x, item.rect.y, item.rect.width, item.rect.height);
-        ++drawn;
-        continue;
-      }
-      const TextTexture* t = d.Text(item.text, item.fontSize);
-      if (!t) continue;
-      // Whole pixels keep the glyphs as sharp as they were rasterised; centred vertically.
-      float x = item.rect.x;
-      if (item.alignment == UiText::Alignment::CENTER) x = item.rect.x + (item.rect.width - t->width) * 0.5f;
-      if (item.alignment == UiText::Alignment::RIGHT) x = item.rect.x + item.rect.width - t->width;
-      const float y = item.rect.y + (item.rect.height - static_cast<float>(t->height)) * 0.5f;
-      glUniform1i(d.uTextured, 1);
-      glBindTexture(GL_TEXTURE_2D, t->id);
-      d.Quad(std::round(x), std::round(y), static_cast<float>(t->width), static_cast<float>(t->height));
+  for (const UiDrawItem& item : engine.service<UiSystem>().DrawList()) {
+    if (item.color.a <= 0.0f || item.rect.width <= 0 || item.rect.height <= 0) continue;
+    if (item.kind == UiDrawItem::Kind::Image) {
+      GLuint texture = item.sprite.empty() ? 0 : spriteTexture(item.sprite);
+      if (!item.sprite.empty() && !texture) continue;
+      quad(texture, item.color, item.rect.x, item.rect.y, item.rect.width, item.rect.height);
       ++drawn;
+      continue;
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
+    const TextTexture* t = d.Text(item.text, item.fontSize);
+    if (!t) continue;
+    // Whole pixels keep the glyphs as sharp as they were rasterised; centred vertically.
+    float x = item.rect.x;
+    if (item.alignment == UiText::Alignment::CENTER) x = item.rect.x + (item.rect.width - t->width) * 0.5f;
+    if (item.alignment == UiText::Alignment::RIGHT) x = item.rect.x + item.rect.width - t->width;
+    const float y = item.rect.y + (item.rect.height - static_cast<float>(t->height)) * 0.5f;
+    quad(t->id, item.color, std::round(x), std::round(y), static_cast<float>(t->textureWidth),
+         static_cast<float>(t->textureHeight));
+    ++drawn;
   }
   d.DropUnusedTexts();
   return drawn;

@@ -245,6 +245,10 @@ struct GlRenderer::Impl {
   Engine* engine = nullptr;
   std::map<std::string, std::uint64_t> pictureVersions;
   std::function<void(const char*)> passEnd;
+  // The overlay's quad (0..1 in x and y, laid out as the meshes are) and the picture of its plain
+  // colour quads: white, with mipmaps, so that they are sampled as the sprites are.
+  GpuMesh overlayQuad;
+  GLuint white = 0;
 
   void PassEnd(const char* pass) {
     if (!passEnd) return;
@@ -261,6 +265,12 @@ struct GlRenderer::Impl {
       glDeleteVertexArrays(1, &m.vao);
     }
     for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
+    if (overlayQuad.vao) {
+      glDeleteBuffers(1, &overlayQuad.vbo);
+      glDeleteBuffers(1, &overlayQuad.ibo);
+      glDeleteVertexArrays(1, &overlayQuad.vao);
+    }
+    if (white) glDeleteTextures(1, &white);
     for (const SceneProgram& p : programs)
       if (p.id) glDeleteProgram(p.id);
   }
@@ -278,6 +288,34 @@ struct GlRenderer::Impl {
       ReportOnce("no mesh \"" + name + "\"");
       return nullptr;
     }
+    Upload(*data, &gpu);
+    return &gpu;
+  }
+
+  const GpuMesh& OverlayQuadMesh() {
+    if (overlayQuad.vao) return overlayQuad;
+    MeshData quad;
+    quad.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    quad.normals.assign(4, {0, 0, -1});
+    quad.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad.rim.assign(4, 0.0f);
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    Upload(quad, &overlayQuad);
+    return overlayQuad;
+  }
+
+  GLuint WhiteTexture() {
+    if (!white) {
+      Image image(4, 4);
+      std::fill(image.rgba.begin(), image.rgba.end(), std::uint8_t{255});
+      white = UploadTexture(image, false);
+    }
+    return white;
+  }
+
+  void Upload(const MeshData& mesh, GpuMesh* out) {
+    const MeshData* data = &mesh;
+    GpuMesh& gpu = *out;
     std::vector<float> vertices;
     vertices.reserve(data->VertexCount() * 9);
     for (std::size_t i = 0; i < data->VertexCount(); ++i) {
@@ -307,7 +345,6 @@ struct GlRenderer::Impl {
     attribute(3, 1, 8);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(data->indices.size());
-    return &gpu;
   }
 
   GLuint Texture(const std::string& name) {
@@ -467,7 +504,7 @@ bool GlRenderer::Init(std::string* error) {
   }
   d.anisotropy =
       GlHasExtension("GL_EXT_texture_filter_anisotropic") || GlHasExtension("GL_ARB_texture_filter_anisotropic");
-  return d.overlay.Init(error);
+  return true;
 }
 
 void GlRenderer::Clear(int width, int height, float r, float g, float b) {
@@ -647,16 +684,50 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   }
   d.DrawCameras(engine, width, height);
 
-  // The interface overlay, over every camera.
-  glDisable(GL_DEPTH_TEST);
+  // The interface overlay, over every camera. Drawn by the sprite shader with the sprites' state,
+  // at the near plane so that it passes the depth test everywhere: a software renderer compiles
+  // a shader anew for every program and state it is drawn with, on first use, and a shader of the
+  // overlay's own cost the first frame as much again as the sprites'.
+  const SceneProgram& sprite = d.programs[kSpriteProgram];
+  glUseProgram(sprite.id);
+  d.current = &sprite;
+  Matrix4 screen;
+  screen.m[0] = 2.0f / static_cast<float>(std::max(width, 1));
+  screen.m[5] = 2.0f / static_cast<float>(std::max(height, 1));
+  screen.m[10] = 0.0f;
+  screen.m[12] = -1.0f;
+  screen.m[13] = -1.0f;
+  screen.m[14] = -1.0f;
+  glUniformMatrix4fv(sprite.uProjection, 1, GL_FALSE, screen.m);
+  glUniform1i(sprite.uTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  d.stats.widgets =
-      d.overlay.Draw(engine, width, height, [&d](const std::string& sprite) { return d.Texture(sprite); });
+  glBindVertexArray(d.OverlayQuadMesh().vao);
+  d.stats.widgets = d.overlay.Draw(
+      engine, [&d](const std::string& name) { return d.Texture(name); },
+      [&d, &sprite](unsigned texture, const Color& color, float x, float y, float w, float h) {
+        Matrix4 place;
+        place.m[0] = w;
+        place.m[5] = h;
+        place.m[12] = x;
+        place.m[13] = y;
+        glUniformMatrix4fv(sprite.uModelView, 1, GL_FALSE, place.m);
+        glUniform4f(sprite.uColor, color.r, color.g, color.b, color.a);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : d.WhiteTexture());
+        glDrawElements(GL_TRIANGLES, d.overlayQuad.indexCount, GL_UNSIGNED_INT, nullptr);
+      });
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
   d.PassEnd("overlay");
   glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
   glUseProgram(0);
+  d.current = nullptr;
 }
 
 }  // namespace engine
