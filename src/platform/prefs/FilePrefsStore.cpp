@@ -62,6 +62,7 @@ FilePrefsStore::FilePrefsStore(std::filesystem::path file) : document_(std::move
   document_.Load([this](const nlohmann::json& doc, int version, std::string* error) {
     return ReadInts(doc, version, &values_, error);
   });
+  inFile_ = document_.status() == StoredDocument::Status::kLoaded;
 }
 
 std::filesystem::path FilePrefsStore::DefaultPath() {
@@ -75,8 +76,12 @@ int FilePrefsStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void FilePrefsStore::SetInt(const std::string& key, int value) {
+  // A value the file holds already is not written again: the game sets some on every level start,
+  // and each write waits for the disk.
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value && inFile_) return;
   values_[key] = value;
-  document_.Save(Serialize());
+  inFile_ = document_.Save(Serialize());
 }
 
 std::string FilePrefsStore::Serialize() const {

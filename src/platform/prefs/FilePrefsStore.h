@@ -25,7 +25,7 @@ class FilePrefsStore : public PrefsStore {
 
   bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
   int GetInt(const std::string& key, int defaultValue = 0) const override;
-  // Stores the value and writes the whole file at once.
+  // Stores the value and writes the whole file at once, unless the file holds that value already.
   void SetInt(const std::string& key, int value) override;
 
   // False when changes stay in memory (file refused, or could not be moved aside).
@@ -39,6 +39,8 @@ class FilePrefsStore : public PrefsStore {
 
   StoredDocument document_;
   std::map<std::string, int> values_;
+  // Whether the file holds values_ as they are (read from it, or written since).
+  bool inFile_ = false;
 };
 
 }  // namespace engine
