@@ -22,6 +22,7 @@
 #include "level/LevelHistory.h"
 #include "level/SolutionManager.h"
 #include "platform/Engine.h"
+#include "ui/LevelSelect.h"
 
 namespace {
 
@@ -252,6 +253,8 @@ TEST(LevelResume, AStoredRunThatNoLongerFitsTheLevelIsDroppedWithOneLine) {
       {"tap taken that was refused", refused.dump(), "no longer land"},
       {"not JSON", "{\"version\":1,\"level\":", "not valid JSON"},
       {"a number past a double", "{\"version\":1,\"level\":1e400}", "not valid JSON"},
+      {"wrong types", R"({"version":1,"level":"1","fingerprint":5,"random":"x","steps":{},"taps":3})", "/level"},
+      {"huge", good.dump() + std::string(2u << 20, ' '), "larger than"},
       {"steps beyond the cap", R"({"version":1,"level":1,"fingerprint":"x","random":[1,2,3,4],"steps":[[0.016,999999999]],"taps":[]})",
        "/steps/0/1"},
   };
@@ -272,6 +275,50 @@ TEST(LevelResume, AStoredRunThatNoLongerFitsTheLevelIsDroppedWithOneLine) {
     EXPECT_EQ(Dump(*runner), fresh) << "the level starts afresh";
     EXPECT_TRUE(runner->engine().service<LevelHistory>().taps().empty());
     EXPECT_FALSE(ReadJson(data.file()).contains("level")) << "the dropped run is cleared";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The stored progress is the player's own file: damaged or edited by hand, it costs at most one
+// line, and the game starts at level 1 with only level 1 reached, as a first start does.
+TEST(LevelResume, ADamagedOrHandEditedProgressFileStartsTheGameAtLevelOne) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    int lines;  // on stderr: a bad file is set aside with one, odd numbers are only numbers
+  };
+  const Case cases[] = {
+      {"truncated", R"({"version":1,"ints":{"last_level":)", 1},
+      {"wrong types", R"({"version":1,"ints":{"last_level":"12","level_progress":[12]}})", 1},
+      {"a number past a double", R"({"version":1,"ints":{"level_progress":1e400}})", 1},
+      {"huge", R"({"version":1,"ints":{"last_level":12}})" + std::string(2u << 20, ' '), 1},
+      {"levels past the build", R"({"version":1,"ints":{"last_level":99999,"level_progress":-7}})", 0},
+      {"levels before the build", R"({"version":1,"ints":{"last_level":-3,"level_progress":-2147483648}})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolder data;
+    {
+      std::ofstream out(data.path() / "prefs.json", std::ios::binary);
+      out << c.contents;
+    }
+    app::RunnerOptions options;
+    options.dataDir = data.path().string();
+    ::testing::internal::CaptureStderr();
+    app::HeadlessRunner runner(options);
+    std::string error;
+    const bool started = runner.Start(&error);
+    const bool settled = started && runner.Settle();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << error;
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.lines) << err;
+    EXPECT_EQ(runner.engine().activeSceneBuildIndex(), 1);
+    ASSERT_NE(LevelSelect::Get(), nullptr);
+    EXPECT_EQ(LevelSelect::Get()->ReachedLevels(), std::vector<int>{1});
   }
 }
 

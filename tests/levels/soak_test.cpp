@@ -521,7 +521,7 @@ class Soak : public ::testing::TestWithParam<std::string> {
   ::testing::AssertionResult PressUndo(const std::vector<engine::Key>& keys);
   ::testing::AssertionResult PressRestart();
   ::testing::AssertionResult UseLevelSelect(std::mt19937_64& rng);
-  ::testing::AssertionResult KillAndResume(const app::RunnerOptions& options);
+  ::testing::AssertionResult KillAndResume(app::RunnerOptions* options, const std::string& copy);
 
   // Leaves the level for an empty scene while its tweens and timed steps may still run, lets
   // everything settle, and returns the tweens still running (those of the persistent objects).
@@ -640,37 +640,50 @@ TEST_P(Soak, RandomInputKeepsTheRulesConsistentAndTheLevelSolvable) {
   return Reconcile();
 }
 
-// As a kill would: the runner goes without a word, and another starts on the same data folder.
-// Play comes back to the same level as it was, pressed buttons, turns and all.
-::testing::AssertionResult Soak::KillAndResume(const app::RunnerOptions& options) {
+// As a kill would, at whatever moment (mid-turn, mid-drop-in, mid-finish): what is on disk then is
+// all that goes on. The killed runner plays on until it settles, for the dump to hold the other to;
+// another runner starts on a copy of the data folder taken at the kill, and must settle to the same
+// level, pressed buttons, turns and all.
+::testing::AssertionResult Soak::KillAndResume(app::RunnerOptions* options, const std::string& copy) {
+  std::error_code ec;
+  std::filesystem::remove_all(copy, ec);
+  std::filesystem::copy(options->dataDir, copy, std::filesystem::copy_options::recursive, ec);
+  if (ec) return ::testing::AssertionFailure() << "cannot copy the data folder: " << ec.message();
+  const int killedOn = runner_->engine().activeSceneBuildIndex();
+  const size_t takenAtTheKill = TakenTaps(runner_->engine());
+
   if (UIScript* ui = UIScript::Get(); ui && ui->IsMenuOpened()) ui->ToggleMenu();
-  if (!runner_->Settle()) return ::testing::AssertionFailure() << "the game did not settle before the kill";
+  if (!runner_->Settle()) return ::testing::AssertionFailure() << "the killed game did not settle";
   if (auto r = Reconcile(); !r) return r;
-  const std::string before = LevelDump(*runner_);
-  const int level = runner_->engine().activeSceneBuildIndex();
+  const std::string settled = LevelDump(*runner_);
+  const int settledOn = runner_->engine().activeSceneBuildIndex();
   const size_t taken = TakenTaps(runner_->engine());
   const int resumes = resumes_;
   runner_.reset();
+
+  options->dataDir = copy;
   std::string error;
-  if (!Start(options, &error)) return ::testing::AssertionFailure() << error;
+  if (!Start(*options, &error)) return ::testing::AssertionFailure() << error;
   if (!runner_->Settle()) return ::testing::AssertionFailure() << "the resumed game did not settle";
   engine::Engine& e = runner_->engine();
   // A run at a slot always starts there; a plain one where the last level was.
-  const int resumedLevel = options.at > 0 ? options.at : level;
-  if (e.activeSceneBuildIndex() != resumedLevel)
-    return ::testing::AssertionFailure() << "killed on level " << level << ", the game came back on level "
-                                         << e.activeSceneBuildIndex();
-  if (level == resumedLevel) {
-    if (std::string diff = FirstDifference(LevelDump(*runner_), before); !diff.empty())
+  if (options->at == 0 || killedOn == options->at) {
+    if (e.activeSceneBuildIndex() != settledOn)
+      return ::testing::AssertionFailure() << "killed on level " << killedOn << ", the game came back on level "
+                                           << e.activeSceneBuildIndex() << ", not " << settledOn;
+    if (std::string diff = FirstDifference(LevelDump(*runner_), settled); !diff.empty())
       return ::testing::AssertionFailure() << "the resumed level is not the one killed:\n" << diff;
-    if (TakenTaps(e) != taken || (taken > 0 && resumes_ != resumes + 1))
+    if (TakenTaps(e) != taken || (takenAtTheKill > 0 && resumes_ != resumes + 1))
       return ::testing::AssertionFailure() << "the resumed level has " << TakenTaps(e) << " taken taps, not " << taken;
   } else {
-    // The stored taps were of another level: dropped, this one starts afresh.
-    if (!e.service<LevelHistory>().taps().empty())
-      return ::testing::AssertionFailure() << "taps of level " << level << " came back on level " << resumedLevel;
+    // The stored taps were of another level: dropped, the slot's level starts afresh.
+    if (e.activeSceneBuildIndex() != options->at || !e.service<LevelHistory>().taps().empty())
+      return ::testing::AssertionFailure() << "killed on level " << killedOn << ", the game came back on level "
+                                           << e.activeSceneBuildIndex() << " with "
+                                           << e.service<LevelHistory>().taps().size() << " taps";
     beforeTaken_.clear();
   }
+  // The new runner's own loads are its start, not a level left.
   loadsSeen_ = loads_;
   return Reconcile();
 }
@@ -694,7 +707,8 @@ void Soak::Play(uint64_t seed) {
   }
 
   DataFolder data(stemName + "-" + std::to_string(seed));
-  const app::RunnerOptions options = Options(seed, data.path());
+  app::RunnerOptions options = Options(seed, data.path() + "/play");
+  int kills = 0;
   loads_ = undos_ = undoRefusals_ = restartRefusals_ = selectRefusals_ = resumes_ = loadsSeen_ = 0;
   completeSeen_ = false;
   beforeTaken_.clear();
@@ -764,7 +778,7 @@ void Soak::Play(uint64_t seed) {
     } else if (action < 930) {
       ASSERT_TRUE(UseLevelSelect(rng));
     } else if (action < 934) {
-      ASSERT_TRUE(KillAndResume(options));
+      ASSERT_TRUE(KillAndResume(&options, data.path() + "/after-kill-" + std::to_string(++kills)));
     }
     // Now and then an undo right after a tap: mid-turn, mid-slide, mid-roll or mid-flash.
     if (action < 600 && rng() % 8 == 0) {
