@@ -38,11 +38,17 @@ layout(location = 3) in float aRim;
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
+uniform vec3 uRightAxis;
+uniform vec3 uTopAxis;
+uniform vec3 uFrontAxis;
+out vec3 vTones;
 out vec2 vUv;
 out float vRim;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  // The view-space normal in the basis of the three axes: interpolating it is the same as
+  // interpolating the normal, and the pixels need no more than its squared components.
+  vec3 n = uNormalMatrix * aNormal;
+  vTones = vec3(dot(n, uRightAxis), dot(n, uTopAxis), dot(n, uFrontAxis));
   vUv = aUv;
   vRim = aRim;
   gl_Position = uProjection * uModelView * vec4(aPosition, 1.0);
@@ -54,7 +60,7 @@ void main() {
 // one with its outline smoothed (SMOOTH_EDGES): a software renderer runs every branch of a shader
 // for every pixel, so one shader for all kinds made each pay for the others. The output is
 // premultiplied.
-constexpr const char* kFragmentShader = R"(in vec3 vNormal;
+constexpr const char* kFragmentShader = R"(in vec3 vTones;
 in vec2 vUv;
 in float vRim;
 uniform vec4 uColor;
@@ -62,25 +68,23 @@ uniform vec3 uFrontColor;
 uniform vec3 uTopColor;
 uniform vec3 uRightColor;
 uniform vec3 uRimColor;
-uniform vec3 uRightAxis;
-uniform vec3 uTopAxis;
-uniform vec3 uFrontAxis;
+uniform vec3 uViewZ;
 uniform float uRimStrength;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
 #if KIND == 0
-  vec3 n = normalize(vNormal);
-  vec3 d = vec3(dot(n, uRightAxis), dot(n, uTopAxis), dot(n, uFrontAxis));
-  vec3 w = d * d;
-  w /= max(w.x + w.y + w.z, 1e-4);
+  // The axes are orthonormal, so the squared components over their sum weigh the three tones by
+  // the unit normal, and uViewZ (the view's z axis in their basis) gives its z.
+  float len2 = max(dot(vTones, vTones), 1e-8);
+  vec3 w = vTones * vTones / len2;
   vec3 c = uRightColor * w.x + uTopColor * w.y + uFrontColor * w.z;
   float rim = smoothstep(0.05, 1.0, vRim) * uRimStrength;
 #if SMOOTH_EDGES
   // Without multisampling the outline is smoothed here: a box's rounded edge turns away from
   // the (orthographic) camera, which looks along +z, so how far the surface still faces it,
   // over how fast that changes from pixel to pixel, is how much of the pixel it covers.
-  float facing = -n.z;
+  float facing = -dot(vTones, uViewZ) * inversesqrt(len2);
   float cover = clamp(facing / max(fwidth(facing), 1e-4), 0.0, 1.0);
 #else
   float cover = 1.0;
@@ -112,8 +116,8 @@ enum class DrawKind { Box = 0, Flat = 1, Sprite = 2 };
 struct SceneProgram {
   GLuint id = 0;
   GLint uModelView = -1, uProjection = -1, uNormalMatrix = -1, uColor = -1, uFrontColor = -1, uTopColor = -1,
-        uRightColor = -1, uRimColor = -1, uRightAxis = -1, uTopAxis = -1, uFrontAxis = -1, uRimStrength = -1,
-        uTexture = -1;
+        uRightColor = -1, uRimColor = -1, uRightAxis = -1, uTopAxis = -1, uFrontAxis = -1, uViewZ = -1,
+        uRimStrength = -1, uTexture = -1;
 };
 
 // The variants: a box, a box with smoothed outlines, a flat colour, a sprite.
@@ -139,6 +143,7 @@ SceneProgram BuildSceneProgram(int variant, std::string* error) {
   p.uRightAxis = uniform("uRightAxis");
   p.uTopAxis = uniform("uTopAxis");
   p.uFrontAxis = uniform("uFrontAxis");
+  p.uViewZ = uniform("uViewZ");
   p.uRimStrength = uniform("uRimStrength");
   p.uTexture = uniform("uTexture");
   return p;
@@ -563,6 +568,7 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
       glUniform3f(p.uRightAxis, kRightAxis.x, kRightAxis.y, kRightAxis.z);
       glUniform3f(p.uTopAxis, kTopAxis.x, kTopAxis.y, kTopAxis.z);
       glUniform3f(p.uFrontAxis, kFrontAxis.x, kFrontAxis.y, kFrontAxis.z);
+      glUniform3f(p.uViewZ, kRightAxis.z, kTopAxis.z, kFrontAxis.z);
       glUniform1f(p.uRimStrength, kRimStrength);
       glUniform1i(p.uTexture, 0);
     }
