@@ -229,6 +229,55 @@ TEST_F(OffscreenRender, DrawsOnlyWhatItsAssetsGive) {
   EXPECT_LE(Distance(At(rightFace), background), 1) << Describe(At(rightFace));
 }
 
+// The game's art with the pressed plate's picture replaced by a white square near its bottom-left
+// corner, the rest of it clear.
+class CornerDotAssets : public engine::RenderAssets {
+ public:
+  CornerDotAssets() : dot_(256, 256) {
+    for (int y = 212; y < 236; ++y)  // rows from the top: near the bottom edge
+      for (int x = 20; x < 44; ++x)
+        for (int k = 0; k < 4; ++k) dot_.rgba[dot_.Offset(x, y) + k] = 255;
+  }
+  const engine::MeshData* Mesh(const std::string& name) override { return art_.Mesh(name); }
+  const engine::Image* Sprite(const std::string& name) override {
+    return name == "pressed_sprite" ? &dot_ : art_.Sprite(name);
+  }
+  std::string FontFile(const std::string& name) override { return art_.FontFile(name); }
+
+ private:
+  engine::Image dot_;
+  ArtLibrary art_;
+};
+
+// A sprite drawn large is drawn over only the part of its quad its picture shows; whatever it
+// shows is still there, where it belongs, and the rest of the quad changes nothing.
+TEST_F(OffscreenRender, ALargeSpriteShowsAllOfItsPictureAndNothingElse) {
+  std::string error;
+  renderer_ = engine::OffscreenRenderer::Create(kWidth, kHeight, std::make_unique<CornerDotAssets>(), &error, 1);
+  ASSERT_NE(renderer_, nullptr) << error;
+  engine::GameObject& sprite = *Object("Pressed/PressedSprite");
+  sprite.transform().SetLocalScale(sprite.transform().localScale() * 20.0f);
+  auto on = [&](float u, float v) { return sprite.transform().TransformPoint({u - 0.5f, v - 0.5f, 0}); };
+  // Well over half its picture's 256 pixels on the screen both ways (the face is seen at a slant),
+  // so that the picture is sampled from its finest levels and only the shown part is drawn.
+  const engine::Vector3 o = camera().WorldToScreenPoint(on(0, 0)), a = camera().WorldToScreenPoint(on(1, 0)),
+                        b = camera().WorldToScreenPoint(on(0, 1));
+  ASSERT_GT(std::hypot(a.x - o.x, a.y - o.y), 180.0f);
+  ASSERT_GT(std::hypot(b.x - o.x, b.y - o.y), 180.0f);
+
+  // The square's middle, the other corners and the middle, with the sprite and without.
+  const std::pair<float, float> points[] = {{0.125f, 0.125f}, {0.875f, 0.875f}, {0.125f, 0.875f}, {0.875f, 0.125f}, {0.5f, 0.5f}};
+  std::vector<Rgb> with;
+  Render();
+  for (auto [u, v] : points) with.push_back(At(on(u, v)));
+  sprite.GetComponent<engine::SpriteRenderer>()->enabled = false;
+  Render();
+  EXPECT_GE(Distance(with[0], At(on(0.125f, 0.125f))), 40) << "the square is not drawn";
+  for (std::size_t i = 1; i < std::size(points); ++i)
+    EXPECT_LE(Distance(with[i], At(on(points[i].first, points[i].second))), 1)
+        << "at uv " << points[i].first << ", " << points[i].second;
+}
+
 // As a window on a software renderer draws: one sample a pixel, the edges smoothed in a pass.
 class OffscreenRenderOneSample : public OffscreenRender {
  protected:

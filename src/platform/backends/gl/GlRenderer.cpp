@@ -108,6 +108,12 @@ struct GpuMesh {
 
 struct GpuTexture {
   GLuint id = 0;
+  int width = 0, height = 0;
+  // The part of the art quad that shows the picture, when that is well short of the whole quad
+  // (vao 0 otherwise); made on the first draw in a scene, not while the overlay has its own
+  // vertex array bound.
+  GpuMesh shown;
+  bool shownMade = false;
 };
 
 enum class DrawKind { Box = 0, Flat = 1, Sprite = 2 };
@@ -230,6 +236,126 @@ GLuint UploadTexture(const Image& image, bool anisotropy) {
   return id;
 }
 
+GpuMesh UploadMesh(const MeshData& data) {
+  GpuMesh gpu;
+  std::vector<float> vertices;
+  vertices.reserve(data.VertexCount() * 9);
+  for (std::size_t i = 0; i < data.VertexCount(); ++i) {
+    const Vector3 p = data.positions[i], n = data.normals[i];
+    const Vector2 uv = data.uvs[i];
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, data.rim[i]});
+  }
+  glGenVertexArrays(1, &gpu.vao);
+  glBindVertexArray(gpu.vao);
+  glGenBuffers(1, &gpu.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &gpu.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 9 * sizeof(float);
+  auto attribute = [&](GLuint index, GLint size, int offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+  };
+  attribute(0, 3, 0);
+  attribute(1, 3, 3);
+  attribute(2, 2, 6);
+  attribute(3, 1, 8);
+  glBindVertexArray(0);
+  gpu.indexCount = static_cast<GLsizei>(data.indices.size());
+  return gpu;
+}
+
+void DeleteMesh(GpuMesh& m) {
+  if (!m.vao) return;
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  glDeleteVertexArrays(1, &m.vao);
+  m = {};
+}
+
+// How far, in texels of the full picture, filtering reaches from a picture's last visible texel
+// while the sampled mipmap level is at most kShownMaxLevel: a level-L texel is the mean of 2^L x 2^L
+// texels and bilinear filtering reads one texel further, so 1.5 * 2^L texels, 6 at level 2.
+constexpr int kShownMaxLevel = 2;
+constexpr float kShownMargin = 8.0f;
+
+// The octagon, in uv, around every texel of `image` that is not fully transparent, grown by the
+// filter's reach; in the art quad's plane (its position is uv - 0.5), as a fan. Empty when it
+// would be most of the quad anyway.
+MeshData ShownPart(const Image& image) {
+  MeshData mesh;
+  mesh.name = "shown part";
+  // Bounds of u, v, u + v and u - v over the visible texels' centres; uv (0, 0) is the bottom-left.
+  float lo[4] = {1e9f, 1e9f, 1e9f, 1e9f}, hi[4] = {-1e9f, -1e9f, -1e9f, -1e9f};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (image.Pixel(x, y)[3] == 0) continue;
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(image.width);
+      const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(image.height);
+      const float k[4] = {u, v, u + v, u - v};
+      for (int i = 0; i < 4; ++i) lo[i] = std::min(lo[i], k[i]), hi[i] = std::max(hi[i], k[i]);
+    }
+  if (lo[0] > hi[0]) return mesh;  // nothing shows; the quad draws nothing either
+  const float mu = kShownMargin / static_cast<float>(image.width), mv = kShownMargin / static_cast<float>(image.height);
+  const float grow[4] = {mu, mv, mu + mv, mu + mv};
+  for (int i = 0; i < 4; ++i) lo[i] -= grow[i], hi[i] += grow[i];
+  std::vector<Vector2> poly = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  // Cut the unit square by each bound in turn: keep where a*u + b*v lies on the inner side of c.
+  auto cut = [&poly](float a, float b, float c, float side) {
+    std::vector<Vector2> out;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+      const float fp = side * (a * p.x + b * p.y - c), fq = side * (a * q.x + b * q.y - c);
+      if (fp >= 0) out.push_back(p);
+      if ((fp >= 0) != (fq >= 0)) out.push_back(p + (q - p) * (fp / (fp - fq)));
+    }
+    poly = std::move(out);
+  };
+  const float axes[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  for (int i = 0; i < 4; ++i) {
+    cut(axes[i][0], axes[i][1], lo[i], 1.0f);
+    cut(axes[i][0], axes[i][1], hi[i], -1.0f);
+  }
+  float area = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    area += p.x * q.y - q.x * p.y;
+  }
+  if (poly.size() < 3 || std::fabs(area) * 0.5f > 0.9f) return mesh;
+  for (Vector2 uv : poly) {
+    mesh.positions.push_back({uv.x - 0.5f, uv.y - 0.5f, 0.0f});
+    mesh.normals.push_back({0, 0, -1});
+    mesh.uvs.push_back(uv);
+    mesh.faces.push_back(MeshFace::NegZ);
+    mesh.rim.push_back(0.0f);
+  }
+  for (std::uint32_t i = 1; i + 1 < poly.size(); ++i) mesh.indices.insert(mesh.indices.end(), {0, i, i + 1});
+  return mesh;
+}
+
+// The mipmap level a sprite's picture of `texels` across is sampled at, from how many texels one
+// pixel steps over (the largest of the two screen directions); under an orthographic camera it
+// is the same all over the sprite. `mvp` takes the art quad to clip space, the screen is
+// width x height pixels.
+float SampledLevel(const Matrix4& mvp, int width, int height, int texels) {
+  const Vector3 o = mvp.MultiplyPoint({-0.5f, -0.5f, 0}), a = mvp.MultiplyPoint({0.5f, -0.5f, 0}),
+                b = mvp.MultiplyPoint({-0.5f, 0.5f, 0});
+  // Pixels per unit of u and of v.
+  const float ux = (a.x - o.x) * 0.5f * static_cast<float>(width), uy = (a.y - o.y) * 0.5f * static_cast<float>(height);
+  const float vx = (b.x - o.x) * 0.5f * static_cast<float>(width), vy = (b.y - o.y) * 0.5f * static_cast<float>(height);
+  const float det = ux * vy - vx * uy;
+  if (std::fabs(det) < 1e-12f) return 1e9f;  // seen edge on
+  // The inverse: uv per pixel along the screen's x and y.
+  const float dudx = vy / det, dvdx = -uy / det, dudy = -vx / det, dvdy = ux / det;
+  const float step = std::max(std::hypot(dudx, dvdx), std::hypot(dudy, dvdy)) * static_cast<float>(texels);
+  return step > 0 ? std::log2(step) : -1e9f;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -264,17 +390,9 @@ struct GlRenderer::Impl {
   ~Impl() {
     // The context may be gone already when the owner tears down in the wrong order; GL calls
     // then do nothing harmful, but only make them while a context is current.
-    for (auto& [name, m] : meshes) {
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ibo);
-      glDeleteVertexArrays(1, &m.vao);
-    }
-    for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
-    if (overlayQuad.vao) {
-      glDeleteBuffers(1, &overlayQuad.vbo);
-      glDeleteBuffers(1, &overlayQuad.ibo);
-      glDeleteVertexArrays(1, &overlayQuad.vao);
-    }
+    for (auto& [name, m] : meshes) DeleteMesh(m);
+    DeleteTextures();
+    DeleteMesh(overlayQuad);
     if (white) glDeleteTextures(1, &white);
     for (const SceneProgram& p : programs)
       if (p.id) glDeleteProgram(p.id);
@@ -293,7 +411,7 @@ struct GlRenderer::Impl {
       ReportOnce("no mesh \"" + name + "\"");
       return nullptr;
     }
-    Upload(*data, &gpu);
+    gpu = UploadMesh(*data);
     return &gpu;
   }
 
@@ -305,7 +423,7 @@ struct GlRenderer::Impl {
     quad.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     quad.rim.assign(4, 0.0f);
     quad.indices = {0, 1, 2, 0, 2, 3};
-    Upload(quad, &overlayQuad);
+    overlayQuad = UploadMesh(quad);
     return overlayQuad;
   }
 
@@ -318,66 +436,62 @@ struct GlRenderer::Impl {
     return white;
   }
 
-  void Upload(const MeshData& mesh, GpuMesh* out) {
-    const MeshData* data = &mesh;
-    GpuMesh& gpu = *out;
-    std::vector<float> vertices;
-    vertices.reserve(data->VertexCount() * 9);
-    for (std::size_t i = 0; i < data->VertexCount(); ++i) {
-      const Vector3 p = data->positions[i], n = data->normals[i];
-      const Vector2 uv = data->uvs[i];
-      vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, data->rim[i]});
-    }
-    glGenVertexArrays(1, &gpu.vao);
-    glBindVertexArray(gpu.vao);
-    glGenBuffers(1, &gpu.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &gpu.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indices.size() * sizeof(std::uint32_t)),
-                 data->indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 9 * sizeof(float);
-    auto attribute = [&](GLuint index, GLint size, int offset) {
-      glEnableVertexAttribArray(index);
-      glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
-    };
-    attribute(0, 3, 0);
-    attribute(1, 3, 3);
-    attribute(2, 2, 6);
-    attribute(3, 1, 8);
-    glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(data->indices.size());
+  GLuint Texture(const std::string& name) {
+    const GpuTexture* t = SpriteTexture(name);
+    return t ? t->id : 0;
   }
 
-  GLuint Texture(const std::string& name) {
+  // The sprite's picture uploaded, or null when there is none (yet).
+  GpuTexture* SpriteTexture(const std::string& name) {
     if (name.compare(0, std::string(ScenePictures::kSpritePrefix).size(), ScenePictures::kSpritePrefix) == 0)
       return PictureTexture(name);
     auto it = textures.find(name);
-    if (it != textures.end()) return it->second.id;
+    if (it != textures.end()) return it->second.id ? &it->second : nullptr;
     GpuTexture& gpu = textures[name];
     const Image* image = assets->Sprite(name);
     if (!image) {
       ReportOnce("no sprite \"" + name + "\"");
-      return 0;
+      return nullptr;
     }
     gpu.id = UploadTexture(*image, anisotropy && !smoothEdges);
-    return gpu.id;
+    gpu.width = image->width;
+    gpu.height = image->height;
+    return &gpu;
   }
 
   // A scene picture: none until it is made, uploaded again when it is made anew.
-  GLuint PictureTexture(const std::string& name) {
+  GpuTexture* PictureTexture(const std::string& name) {
     std::uint64_t version = 0;
     const Image* image = engine ? engine->service<ScenePictures>().FromSprite(name, &version) : nullptr;
-    if (!image) return 0;
+    if (!image) return nullptr;
     GpuTexture& gpu = textures[name];
-    if (gpu.id && pictureVersions[name] == version) return gpu.id;
+    if (gpu.id && pictureVersions[name] == version) return &gpu;
     if (gpu.id) glDeleteTextures(1, &gpu.id);
     gpu.id = UploadTexture(*image, anisotropy);
+    gpu.width = image->width;
+    gpu.height = image->height;
+    gpu.shownMade = true;  // a scene picture is opaque all over
     pictureVersions[name] = version;
-    return gpu.id;
+    return &gpu;
+  }
+
+  const GpuMesh* ShownMesh(const std::string& name, GpuTexture& texture) {
+    if (!texture.shownMade) {
+      texture.shownMade = true;
+      if (const Image* image = assets->Sprite(name)) {
+        const MeshData shown = ShownPart(*image);
+        if (!shown.indices.empty()) texture.shown = UploadMesh(shown);
+      }
+    }
+    return texture.shown.vao ? &texture.shown : nullptr;
+  }
+
+  void DeleteTextures() {
+    for (auto& [name, t] : textures) {
+      glDeleteTextures(1, &t.id);
+      DeleteMesh(t.shown);
+    }
+    textures.clear();
   }
 
   void DrawCameras(Engine& engine, int width, int height);
@@ -385,7 +499,7 @@ struct GlRenderer::Impl {
   // its middle cut out and halved (each pixel the mean of four), so that a small picture has
   // smooth edges. The bound framebuffer and the viewport are put back.
   bool MakePicture(Engine& engine, int width, int height, float zoom, Image* out);
-  void Collect(Engine& engine, const Camera& camera, std::vector<DrawItem>& items);
+  void Collect(Engine& engine, const Camera& camera, int width, int height, std::vector<DrawItem>& items);
   const SceneProgram& ProgramFor(DrawKind kind) const {
     if (kind == DrawKind::Flat) return programs[kFlatProgram];
     if (kind == DrawKind::Sprite) return programs[kSpriteProgram];
@@ -394,9 +508,11 @@ struct GlRenderer::Impl {
   void Draw(const DrawItem& item, const Matrix4& view);
 };
 
-void GlRenderer::Impl::Collect(Engine& engine, const Camera& camera, std::vector<DrawItem>& items) {
+void GlRenderer::Impl::Collect(Engine& engine, const Camera& camera, int width, int height,
+                               std::vector<DrawItem>& items) {
   const Transform& ct = camera.transform();
   const Vector3 camPos = ct.position(), camForward = ct.forward();
+  const Matrix4 projection = camera.ProjectionMatrix(), view = camera.ViewMatrix();
   auto depthOf = [&](const Transform& t) { return Vector3::Dot(t.position() - camPos, camForward); };
 
   for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
@@ -438,12 +554,20 @@ void GlRenderer::Impl::Collect(Engine& engine, const Camera& camera, std::vector
     const Color tint = m ? Multiply(s->color, m->color()) : s->color;
     if (tint.a <= 0.0f) continue;
     const GpuMesh* quad = Mesh("quad");
-    GLuint texture = Texture(s->sprite);
+    GpuTexture* texture = SpriteTexture(s->sprite);
     if (!quad || !texture) continue;
     DrawItem item;
     item.model = s->transform().LocalToWorldMatrix();
+    // Only the part of the quad that shows the picture: the rest would blend in nothing but cost
+    // a software renderer every pixel (the floor shadow's wide quad). Where the picture is drawn
+    // small enough to be sampled from coarser mipmaps than the margin allows, the whole quad; a
+    // level below that limit leaves room for how a driver rounds its level.
     item.mesh = quad;
-    item.texture = texture;
+    const GpuMesh* shown = ShownMesh(s->sprite, *texture);
+    if (shown && SampledLevel(projection * view * item.model, width, height, std::max(texture->width, texture->height)) <=
+                     static_cast<float>(kShownMaxLevel - 1))
+      item.mesh = shown;
+    item.texture = texture->id;
     item.kind = DrawKind::Sprite;
     item.color = tint;
     item.viewDepth = depthOf(s->transform());
@@ -525,8 +649,7 @@ void GlRenderer::SetSmoothEdges(bool on) {
   d.smoothEdges = on;
   // Anisotropic filtering costs a software renderer more than the rest of the frame (the floor
   // shadow is a wide quad seen at a slant); the sprites are uploaded again without it.
-  for (auto& [name, t] : d.textures) glDeleteTextures(1, &t.id);
-  d.textures.clear();
+  d.DeleteTextures();
 }
 
 bool GlRenderer::smoothEdges() const { return impl_->smoothEdges; }
@@ -558,7 +681,7 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
     d.PassEnd("clear");
 
     items.clear();
-    d.Collect(engine, *camera, items);
+    d.Collect(engine, *camera, width, height, items);
     const Matrix4 view = camera->ViewMatrix();
     const Matrix4 projection = camera->ProjectionMatrix();
 
