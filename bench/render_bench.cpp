@@ -1,9 +1,9 @@
 // One rendered frame of the busiest level at 1080p, drawn offscreen through EGL, with its draw
 // calls: multisampled (four samples, as on a GPU) and as a window on a software renderer draws it
 // (one sample, outlines smoothed in the box shader, no anisotropic filtering, the rounded meshes in
-// fewer triangles). On a machine without
-// a GPU EGL gives Mesa's llvmpipe; run with LP_NUM_THREADS=2 for the two-core figure. With
-// CUBEPRESS_RENDER_BENCH_PNG=DIR each variant also writes its picture there, to compare the looks.
+// fewer triangles). On a machine without a GPU EGL gives Mesa's llvmpipe; run with
+// LP_NUM_THREADS=2 for the two-core figure. With CUBEPRESS_RENDER_BENCH_PNG=DIR each variant also
+// writes its picture there, to compare the looks.
 // BM_RenderPasses times each pass of the one-sample frame apart (the renderer waits for the driver
 // after each, so their sum is above the frame's time).
 #include <benchmark/benchmark.h>
