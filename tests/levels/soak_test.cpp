@@ -416,6 +416,11 @@ class Soak : public ::testing::TestWithParam<std::string> {
     options.seed = seed;
     options.at = SlotOf(seed);
     options.dataDir = dataDir;
+    // One seed in four on a phone held upright: the focus order, the menu and the grid change.
+    if ((seed >> 1) % 4 == 3) {
+      options.screenWidth = 1080;
+      options.screenHeight = 1920;
+    }
     return options;
   }
 
