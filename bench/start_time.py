@@ -11,12 +11,13 @@ the GL driver's shader cache (Mesa keeps one under the cache folder) is empty. W
 runs share one home, started once before the timed runs: the later starts of a returning player,
 whose driver finds the shaders it compiled before.
 
-Prints every run, the medians and the load average before and after. Needs Xvfb (the xvfb
-package). bench/start_floor (a window, a clear and a swap, nothing of the game) prints the same
-stamp, so the same script times the floor under the game's start:
+Several programs take turns run by run, so that all see the same load on a shared machine. Prints
+every run, the medians and the load average before and after. Needs Xvfb (the xvfb package).
+bench/start_floor (a window, a clear and a swap, nothing of the game) prints the same stamp, so the
+same script times the floor under the game's start:
 
     bench/start_time.py build/release/cubepress [--runs 7] [--warm] [--threads 2] [--cpus 0,1]
-    bench/start_time.py build/release/bench/start_floor [--game-arg=--draw]
+    bench/start_time.py build/release/cubepress build/release/bench/start_floor,--draw
 """
 import argparse
 import os
@@ -68,48 +69,56 @@ def one_run(command, env, home):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("game")
+    parser.add_argument("games", nargs="+",
+                        help="programs to time, taking turns run by run; PATH,ARG,... gives one its own arguments")
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--warm", action="store_true", help="later starts: one home kept from run to run")
+    parser.add_argument("--warm", action="store_true", help="later starts: one home per program, kept from run to run")
     parser.add_argument("--threads", type=int, default=0, help="LP_NUM_THREADS for llvmpipe (0: its default)")
-    parser.add_argument("--cpus", default="", help="run the game on these CPUs only (taskset -c)")
-    parser.add_argument("--game-arg", action="append", default=[], help="one more argument for the game")
+    parser.add_argument("--cpus", default="", help="run the programs on these CPUs only (taskset -c)")
     parser.add_argument("--display", default=":57")
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         sys.exit("start_time: Xvfb is missing (apt-get install xvfb)")
-    command = [os.path.abspath(args.game), "--windowed"] + args.game_arg
-    if args.cpus:
-        command = ["taskset", "-c", args.cpus] + command
+    commands = []
+    for spec in args.games:
+        path, *extra = spec.split(",")
+        command = [os.path.abspath(path), "--windowed"] + extra
+        commands.append((["taskset", "-c", args.cpus] if args.cpus else []) + command)
     xvfb = start_xvfb(args.display)
     env = dict(os.environ, DISPLAY=args.display, CUBEPRESS_START_LOG="1", ALSOFT_DRIVERS="null")
     env.pop("WAYLAND_DISPLAY", None)
     if args.threads:
         env["LP_NUM_THREADS"] = str(args.threads)
-    kept = tempfile.mkdtemp(prefix="cubepress-start-") if args.warm else None
+    kept = [tempfile.mkdtemp(prefix="cubepress-start-") for _ in commands] if args.warm else []
     try:
-        if kept and one_run(command, env, kept) is None:
-            sys.exit("start_time: the first run never drew a level frame")
+        for k, command in enumerate(commands):
+            if kept and one_run(command, env, kept[k]) is None:
+                sys.exit("start_time: the first run of %s never drew a level frame" % args.games[k])
         load_before = os.getloadavg()[0]
-        walls, cpus = [], []
+        walls = [[] for _ in commands]
+        cpus = [[] for _ in commands]
         for i in range(args.runs):
-            home = kept or tempfile.mkdtemp(prefix="cubepress-start-")
-            try:
-                result = one_run(command, env, home)
-            finally:
-                if not kept:
-                    shutil.rmtree(home, ignore_errors=True)
-            if result is None:
-                sys.exit("start_time: run %d never drew a level frame" % (i + 1))
-            walls.append(result[0])
-            cpus.append(result[1])
-            print("run %d: %.0f ms, CPU %.0f ms" % (i + 1, result[0], result[1]))
-        print("median: %.0f ms, CPU %.0f ms over %d %s starts (load average %.0f, then %.0f)" %
-              (statistics.median(walls), statistics.median(cpus), len(walls), "later" if kept else "first",
-               load_before, os.getloadavg()[0]))
+            for k, command in enumerate(commands):
+                home = kept[k] if kept else tempfile.mkdtemp(prefix="cubepress-start-")
+                try:
+                    result = one_run(command, env, home)
+                finally:
+                    if not kept:
+                        shutil.rmtree(home, ignore_errors=True)
+                if result is None:
+                    sys.exit("start_time: run %d of %s never drew a level frame" % (i + 1, args.games[k]))
+                walls[k].append(result[0])
+                cpus[k].append(result[1])
+                print("%s run %d: %.0f ms, CPU %.0f ms" % (args.games[k], i + 1, result[0], result[1]))
+        print("%d %s starts each, load average %.0f, then %.0f" %
+              (args.runs, "later" if kept else "first", load_before, os.getloadavg()[0]))
+        for k in range(len(commands)):
+            print("%s: median %.0f ms (%.0f to %.0f), CPU %.0f ms" %
+                  (args.games[k], statistics.median(walls[k]), min(walls[k]), max(walls[k]),
+                   statistics.median(cpus[k])))
     finally:
-        if kept:
-            shutil.rmtree(kept, ignore_errors=True)
+        for home in kept:
+            shutil.rmtree(home, ignore_errors=True)
         xvfb.terminate()
         xvfb.wait()
 
