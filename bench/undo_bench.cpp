@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +24,13 @@ using bench::BusiestLevel;
 using bench::LevelsDir;
 
 constexpr int kTaps = 50;
+
+// This thread's CPU time: on a shared machine the wall time also counts the waits for a core.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 bool Complete() {
   SolutionManager* sm = SolutionManager::Get();
@@ -61,13 +69,16 @@ std::unique_ptr<app::HeadlessRunner> PlayedLevel(unsigned seed) {
 void BM_UndoAfter50TapsOnBusiestLevel(benchmark::State& state) {
   unsigned seed = 1;
   double frames = 0;
+  double cpu = 0;
   for (auto _ : state) {
     std::unique_ptr<app::HeadlessRunner> runner;
     while (!runner) runner = PlayedLevel(seed++);
     LevelHistory& history = runner->engine().service<LevelHistory>();
     const int before = history.levelFrame();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     runner->PressKeys({engine::Key::U});
+    cpu += ThreadSeconds() - cpuStart;
     const auto end = std::chrono::steady_clock::now();
     if (Accepted(history) != kTaps - 1) state.SkipWithError("the undo was refused");
     frames += history.levelFrame();
@@ -75,6 +86,7 @@ void BM_UndoAfter50TapsOnBusiestLevel(benchmark::State& state) {
     benchmark::DoNotOptimize(before);
   }
   state.counters["replayed_frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  state.counters["undo_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
   state.SetLabel(BusiestLevel());
 }
 BENCHMARK(BM_UndoAfter50TapsOnBusiestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

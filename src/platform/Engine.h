@@ -177,6 +177,9 @@ class Engine {
   void HierarchyChanged() { ++hierarchyVersion_; }
   // A component with a per-frame step was attached.
   void FrameStepsChanged() { frameStepsStale_ = true; }
+  // Counts changes of any object's own active flag.
+  uint64_t activationVersion() const { return activationVersion_; }
+  void ActivationChanged() { ++activationVersion_; }
 
  private:
   friend class GameObject;
@@ -222,6 +225,7 @@ class Engine {
   std::vector<std::function<void()>> afterFrame_;
   uint64_t lastObjectId_ = 0;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t activationVersion_ = 0;
   // Components that override Update, in hierarchy order, as of frameStepsVersion_; and the ones
   // that run in this frame (raw pointers: nothing is freed inside a frame's per-frame steps).
   std::vector<Component*> frameSteps_;

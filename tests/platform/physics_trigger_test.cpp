@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +234,114 @@ TEST_F(Trigger, SceneLoadReportsLeavesAcrossTheKeptObjects) {
   ASSERT_TRUE(e.LoadSceneImmediately(0));
   EXPECT_EQ(events, (Strings{"1:Volume exit Mover", "1:Mover exit Volume"}));
   EXPECT_EQ(Frame(), Strings{});
+}
+
+// The volume and a box in one floating assembly, as a level rests: the assembly is moved every
+// frame, which alone changes no pair, so the pass may keep them; every other change must still
+// be seen in a frame of the float.
+struct FloatingScene {
+  static constexpr Vector3 kOutside{1.6f, 0, 0};  // half a unit clear of the volume
+  static constexpr Vector3 kInside{0.5f, 0, 0};
+
+  explicit FloatingScene(bool startInside)
+      : assembly(e.activeScene().CreateObject("Assembly")),
+        part(e.activeScene().CreateObject("Part", &assembly.transform())),
+        volume(Box("Volume", {0, 0, 0}, {2, 2, 2}, &assembly.transform())),
+        mover(Box("Mover", startInside ? kInside : kOutside, {1, 1, 1}, &part.transform())),
+        outsider(Box("Outsider", {20, 0, 0}, {1, 1, 1}, nullptr)) {
+    volume.GetComponent<BoxCollider>()->SetTrigger(true);
+    volume.AddComponent<TriggerLog>().log = &events;
+    for (int i = 0; i < 100; ++i) decor.push_back(&e.activeScene().CreateObject("Decor", &assembly.transform()));
+    decor[0]->transform().SetLocalPosition({-1, 0, 0});
+  }
+  GameObject& Box(const std::string& name, Vector3 local, Vector3 size, engine::Transform* parent) {
+    GameObject& o = e.activeScene().CreateObject(name, parent);
+    o.transform().SetLocalPosition(local);
+    engine::BoxColliderDef def;
+    def.size = size;
+    o.AddComponent<BoxCollider>(def);
+    return o;
+  }
+  // One frame of the float, after `change`; the events it produced.
+  Strings Float(const std::function<void(FloatingScene&)>& change = {}) {
+    events.clear();
+    height += 0.01f;
+    assembly.transform().SetLocalPosition({0, height, 0});
+    if (change) change(*this);
+    e.Frame(1.0f / 60);
+    return events;
+  }
+
+  engine::Engine e;
+  float height = 0;
+  Strings events;
+  GameObject& assembly;
+  GameObject& part;
+  GameObject& volume;
+  GameObject& mover;
+  GameObject& outsider;
+  std::vector<GameObject*> decor;
+};
+
+TEST(FloatingTrigger, EveryChangeButTheFloatIsSeen) {
+  using Change = std::function<void(FloatingScene&)>;
+  using S = FloatingScene;
+  struct Case {
+    const char* name;
+    bool startInside;
+    Change change;
+    const char* expected;  // the volume's one event, or none
+  };
+  const Case cases[] = {
+      {"the float alone, outside", false, {}, nullptr},
+      {"the float alone, inside", true, {}, nullptr},
+      {"the box moves in", false, [](S& s) { s.mover.transform().SetLocalPosition(S::kInside); }, "Volume enter Mover"},
+      {"its parent moves it in", false, [](S& s) { s.part.transform().SetLocalPosition({-1, 0, 0}); },
+       "Volume enter Mover"},
+      {"its parent shrinks it in", false, [](S& s) { s.part.transform().SetLocalScale({0.5f, 0.5f, 0.5f}); },
+       "Volume enter Mover"},
+      {"the volume moves onto it", false, [](S& s) { s.volume.transform().SetLocalPosition({1, 0, 0}); },
+       "Volume enter Mover"},
+      {"the volume turns onto it", false,
+       [](S& s) { s.volume.transform().SetLocalRotation(Quaternion::Euler(0, 0, 45)); },
+       "Volume enter Mover"},
+      {"its box is moved in", false, [](S& s) { s.mover.GetComponent<BoxCollider>()->SetCenter({-1, 0, 0}); },
+       "Volume enter Mover"},
+      {"it is re-parented in", false, [](S& s) { s.mover.transform().SetParent(&s.decor[0]->transform(), false); },
+       "Volume enter Mover"},
+      {"a box is added in", false, [](S& s) { s.part.AddComponent<BoxCollider>(); }, "Volume enter Part"},
+      {"a box from outside the assembly comes in", false,
+       [](S& s) { s.outsider.transform().SetPosition(s.volume.transform().position()); }, "Volume enter Outsider"},
+      {"many other nodes are set too", false,
+       [](S& s) {
+         for (GameObject* d : s.decor) d->transform().SetLocalPosition({1, 1, 1});
+         s.mover.transform().SetLocalPosition(S::kInside);
+       },
+       "Volume enter Mover"},
+      {"its collider is switched off", true, [](S& s) { s.mover.GetComponent<BoxCollider>()->enabled = false; },
+       "Volume exit Mover"},
+      {"its parent is deactivated", true, [](S& s) { s.part.SetActive(false); }, "Volume exit Mover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FloatingScene s(c.startInside);
+    // The start's own enter, then the float alone.
+    EXPECT_EQ(s.Float().size(), c.startInside ? 1u : 0u);
+    EXPECT_EQ(s.Float(), Strings{});
+    Strings seen = s.Float(c.change);
+    EXPECT_EQ(seen, c.expected ? Strings{"3:" + std::string(c.expected)} : Strings{});
+    EXPECT_EQ(s.Float(), Strings{}) << "the pairs are kept through the float";
+  }
+}
+
+TEST(FloatingTrigger, TheFloatCarriesTheVolumeOntoABoxOutsideIt) {
+  FloatingScene s(false);
+  // Just above where the volume's top will be after one more frame of the float.
+  s.Float([](FloatingScene& scene) {
+    scene.outsider.transform().SetPosition(scene.volume.transform().position() + engine::Vector3{0, 1.505f, 0});
+  });
+  EXPECT_EQ(s.events, Strings{});
+  EXPECT_EQ(s.Float(), Strings{"2:Volume enter Outsider"});
 }
 
 }  // namespace

@@ -19,11 +19,13 @@ void BoxCollider::OnAttached() {
 
 void BoxCollider::SetCenter(Vector3 c) {
   center_ = c;
+  if (physics_) physics_->collidersChanged_ = true;
   MarkMoved();
 }
 
 void BoxCollider::SetSize(Vector3 s) {
   size_ = s;
+  if (physics_) physics_->collidersChanged_ = true;
   MarkMoved();
 }
 

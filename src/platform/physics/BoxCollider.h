@@ -77,6 +77,7 @@ class BoxCollider : public Component, private PlacementWatcher {
   // root) and its leaf there.
   mutable OrientedBox box_;
   mutable bool stale_ = true;
+  bool passEnabled_ = false;  // `enabled` at the last full trigger pass
   bool queued_ = false;
   int slot_ = -1;
   int space_ = -1;

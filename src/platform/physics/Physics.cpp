@@ -110,6 +110,8 @@ Physics::~Physics() {
 void Physics::Register(BoxCollider& collider) {
   assert(!collider.physics_ && "a collider registers once, when it is attached");
   collider.physics_ = this;
+  collidersChanged_ = true;
+  commonKnown_ = false;
   collider.creationIndex_ = ++lastCreationIndex_;
   colliders_.push_back({collider.creationIndex_, &collider});  // indices only grow: the list stays sorted
   if (freeSlots_.empty()) {
@@ -127,6 +129,7 @@ void Physics::Register(BoxCollider& collider) {
 }
 
 void Physics::TriggerChanged(BoxCollider& collider) {
+  collidersChanged_ = true;
   auto at = std::lower_bound(triggers_.begin(), triggers_.end(), &collider, EarlierCreated);
   if (collider.isTrigger_) {
     if (at == triggers_.end() || *at != &collider) triggers_.insert(at, &collider);
@@ -136,6 +139,8 @@ void Physics::TriggerChanged(BoxCollider& collider) {
 }
 
 void Physics::Unregister(BoxCollider& collider) {
+  collidersChanged_ = true;
+  commonKnown_ = false;
   auto it = std::lower_bound(colliders_.begin(), colliders_.end(), collider.creationIndex_,
                              [](const Registered& r, uint64_t index) { return r.index < index; });
   if (it != colliders_.end() && it->collider == &collider) {
@@ -337,7 +342,13 @@ std::vector<BoxCollider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtent
 void Physics::UpdateTriggers() {
   bool anyTrigger =
       std::any_of(triggers_.begin(), triggers_.end(), [](const BoxCollider* c) { return c->enabled; });
-  if (!anyTrigger && pairs_.empty()) return;
+  if (!anyTrigger && pairs_.empty()) {
+    // Nothing is tested: the next pass that has triggers tests them all.
+    collidersChanged_ = true;
+    setNodes_.clear();
+    return;
+  }
+  if (!PairsMayHaveChanged()) return;
   Sync();
 
   // Overlapping pairs now. Walking triggers in creation order, each with the others it meets in
@@ -364,6 +375,9 @@ void Physics::UpdateTriggers() {
       if (tBox.OverlapsNear(oBox, -kTouchSlack)) now.push_back({t, o, t->creationIndex_, o->creationIndex_});
     }
   }
+
+  // Call-backs below may change what the pairs depend on; the next pass sees it.
+  MarkPairsCurrent();
 
   std::vector<TriggerPair> left, entered, kept;
   std::set_difference(pairs_.begin(), pairs_.end(), now.begin(), now.end(), std::back_inserter(left));
@@ -393,6 +407,86 @@ void Physics::OnObjectDestroyed(GameObject& object) {
     return ends;
   });
   for (const PairEvent& e : Handles(left)) Report(e, false);
+}
+
+void Physics::NodeSet(const Transform& node, bool rigid) {
+  // A float and a shadow or two set the same few nodes frame after frame; past this many
+  // different ones a full pass is cheaper than the checks.
+  constexpr size_t kMaxSetNodes = 64;
+  if (tooManySet_) return;
+  for (SetNode& s : setNodes_)
+    if (s.node == &node) {
+      s.rigid = s.rigid && rigid;
+      return;
+    }
+  if (setNodes_.size() >= kMaxSetNodes) {
+    tooManySet_ = true;
+    setNodes_.clear();
+    return;
+  }
+  setNodes_.push_back({&node, rigid});
+}
+
+void Physics::MarkPairsCurrent() {
+  collidersChanged_ = false;
+  tooManySet_ = false;
+  setNodes_.clear();
+  passHierarchyVersion_ = engine_.hierarchyVersion();
+  passActivationVersion_ = engine_.activationVersion();
+  for (const Registered& r : colliders_)
+    if (r.collider) r.collider->passEnabled_ = r.collider->enabled;
+}
+
+const Transform* Physics::CommonAncestor() {
+  if (commonKnown_ && commonHierarchyVersion_ == engine_.hierarchyVersion()) return common_;
+  const Transform* common = nullptr;
+  bool first = true;
+  for (const Registered& r : colliders_) {
+    if (!r.collider) continue;
+    const Transform& t = r.collider->transform();
+    if (first) {
+      common = &t;
+      first = false;
+      continue;
+    }
+    while (common && !t.IsChildOf(*common)) common = common->parent();
+    if (!common) break;
+  }
+  common_ = common;
+  commonKnown_ = true;
+  commonHierarchyVersion_ = engine_.hierarchyVersion();
+  return common_;
+}
+
+bool Physics::PairsMayHaveChanged() {
+  if (collidersChanged_ || tooManySet_) return true;
+  if (engine_.hierarchyVersion() != passHierarchyVersion_ || engine_.activationVersion() != passActivationVersion_)
+    return true;
+  for (const Registered& r : colliders_)
+    if (r.collider && r.collider->enabled != r.collider->passEnabled_) return true;
+  if (setNodes_.empty()) return false;
+  const Transform* common = nullptr;
+  bool commonAsked = false;
+  for (const SetNode& s : setNodes_) {
+    if (s.rigid) {
+      if (!commonAsked) common = CommonAncestor();
+      commonAsked = true;
+      if (common && common->IsChildOf(*s.node)) continue;
+    }
+    // A node with no collider below it places none; a large subtree is taken to hold one.
+    constexpr int kMaxWalk = 64;
+    int walked = 0;
+    bool holds = false;
+    std::vector<const Transform*> stack{s.node};
+    while (!stack.empty() && !holds) {
+      const Transform* t = stack.back();
+      stack.pop_back();
+      if (++walked > kMaxWalk || t->gameObject().GetComponent<BoxCollider>()) holds = true;
+      for (const Transform* c : t->children()) stack.push_back(c);
+    }
+    if (holds) return true;
+  }
+  return false;
 }
 
 std::vector<Physics::PairEvent> Physics::Handles(const std::vector<TriggerPair>& pairs) {

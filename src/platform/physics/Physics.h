@@ -67,6 +67,12 @@ class Physics {
   void UpdateTriggers();
   // End of the frame, for each object about to disappear (both sides of its triggers still alive).
   void OnObjectDestroyed(GameObject& object);
+  // A node's own local placement was set; `rigid` when only its position or rotation. The trigger
+  // pass skips its tests when nothing it depends on changed since the last one: no collider
+  // added, dropped, enabled, disabled or reshaped, no object (de)activated or re-parented, and
+  // every node set either holds no collider below it or is above every collider and only moved
+  // or turned (a resting assembly's float), which keeps every pair's relative placement.
+  void NodeSet(const Transform& node, bool rigid);
 
   size_t colliderCount() const { return colliders_.size() - holes_; }
 
@@ -115,10 +121,16 @@ class Physics {
   // The exact test of one candidate: enabled, on the mask, active, and entered by the ray.
   static bool Hit(BoxCollider& c, Vector3 origin, Vector3 dir, float maxDistance, const LayerMask& mask,
                   RaycastHit& hit);
+  // Whether the pairs may differ from those of the last full trigger pass.
+  bool PairsMayHaveChanged();
+  // After a full pass has found the pairs: what the next one compares against.
+  void MarkPairsCurrent();
+  // The deepest node above or at every registered collider; null when they share none.
+  const Transform* CommonAncestor();
   static std::vector<PairEvent> Handles(const std::vector<TriggerPair>& pairs);
   static void Report(const PairEvent& event, bool enter);
 
-  [[maybe_unused]] Engine& engine_;
+  Engine& engine_;
   // By creation index; an unregistered collider leaves a hole (none) until the next compaction.
   struct Registered {
     uint64_t index;
@@ -142,6 +154,20 @@ class Physics {
   mutable std::vector<BoxCollider*> unbounded_;
   std::vector<BoxCollider*> triggers_;  // by creation index: the frame's trigger pass walks only these
   std::vector<TriggerPair> pairs_;  // sorted
+  // Since the last full trigger pass. The node pointers are read only while the hierarchy
+  // version is unchanged (no object freed since).
+  struct SetNode {
+    const Transform* node;
+    bool rigid;
+  };
+  std::vector<SetNode> setNodes_;
+  bool tooManySet_ = false;
+  bool collidersChanged_ = true;
+  uint64_t passHierarchyVersion_ = 0;
+  uint64_t passActivationVersion_ = 0;
+  const Transform* common_ = nullptr;
+  bool commonKnown_ = false;
+  uint64_t commonHierarchyVersion_ = 0;
   uint64_t lastCreationIndex_ = 0;
 };
 

@@ -36,6 +36,7 @@ void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
+  engine().ActivationChanged();
   if (!was && activeInHierarchy()) engine().OnBecameActive(*this);
 }
 

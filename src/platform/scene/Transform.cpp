@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -66,6 +67,11 @@ Transform::Stretch Transform::TurnedStretch(const Stretch& parent, Quaternion lo
       out.m[i][j] = sum;
     }
   return out;
+}
+
+void Transform::Set(bool rigid, bool withinRoot) {
+  owner_.engine().physics().NodeSet(*this, rigid);
+  Changed(withinRoot);
 }
 
 void Transform::Changed(bool withinRoot) {

@@ -35,17 +35,17 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    Changed(parent_ != nullptr);
+    Set(true, parent_ != nullptr);
   }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q;
-    Changed(parent_ != nullptr);
+    Set(true, parent_ != nullptr);
   }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   // Even a root's scale reshapes what lies below it (a turned child's world scale follows it).
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    Changed(true);
+    Set(false, true);
   }
 
   Vector3 position() const;
@@ -100,6 +100,9 @@ class Transform {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   };
 
+  // The node's own placement was set: physics hears of it (a move or turn keeps the shapes
+  // below it, a scale does not), then the subtree goes stale.
+  void Set(bool rigid, bool withinRoot);
   // Marks this node's cached world placement, and its subtree's, as stale; `withinRoot` when
   // the change moves the subtree relative to its root as well.
   void Changed(bool withinRoot);
