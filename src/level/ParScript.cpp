@@ -1,5 +1,7 @@
 #include "level/ParScript.h"
 
+#include <cstring>
+
 #include "platform/scene/Transform.h"
 
 void ParScript::Awake() {
@@ -7,4 +9,10 @@ void ParScript::Awake() {
   originalLocalPosition = transform().localPosition();
 }
 
-void ParScript::RoundPosition() { transform().SetLocalPosition(originalLocalPosition); }
+void ParScript::RoundPosition() {
+  // Setting the same value would still mark everything below as moved (and every collider to be
+  // placed again); the same bits leave the placement as it is.
+  engine::Vector3 p = transform().localPosition();
+  if (std::memcmp(&p, &originalLocalPosition, sizeof p) == 0) return;
+  transform().SetLocalPosition(originalLocalPosition);
+}

@@ -146,6 +146,15 @@ class Engine {
     slot = HandleOf<Component>(found);
     return found;
   }
+  // A component that stands first of its kind when its before-first-frame step runs takes the
+  // empty cache of its Get(), so that the first Get() need not search the scenes (a level's
+  // rules objects come after its whole assembly). One already cached and alive stays.
+  template <class T>
+  void SeatSingleton(T& c) {
+    auto& slot = singletons_[typeid(T)];
+    if (T* held = dynamic_cast<T*>(slot.get()); held && !held->gameObject().IsDestroyed()) return;
+    slot = HandleOf<Component>(&c);
+  }
   std::vector<Scene*> LoadedScenes() const;
 
   // --- The frame ---

@@ -188,6 +188,21 @@ TEST_F(SceneLoads, SingletonSkipsAnObjectMarkedForDestructionThisFrame) {
   EXPECT_EQ(seen, nullptr);
 }
 
+TEST_F(SceneLoads, ASeatTakesOnlyAnEmptyCacheSoTheFirstOfItsKindStays) {
+  ASSERT_TRUE(e.LoadSceneImmediately(0));
+  // Both seat themselves in the order their steps run; the later one must not displace the first.
+  Manager& later = e.activeScene().CreateObject("later").AddComponent<Manager>();
+  e.SeatSingleton(*managerA);
+  e.SeatSingleton(later);
+  EXPECT_EQ(e.Singleton<Manager>(), managerA);
+  e.Destroy(managerA->gameObject());
+  e.SeatSingleton(later);
+  EXPECT_EQ(e.Singleton<Manager>(), &later) << "a seat whose holder is gone is free";
+  for (int i = 0; i < 2; ++i) e.Frame(kFrame);
+  ASSERT_EQ(e.activeSceneBuildIndex(), 1);
+  EXPECT_EQ(e.Singleton<Manager>(), managerB) << "the next scene finds its own";
+}
+
 TEST_F(SceneLoads, PersistentSingletonIsFoundAfterTheLoad) {
   ASSERT_TRUE(e.LoadSceneImmediately(0));
   struct Menu : Component {};

@@ -69,6 +69,7 @@ void SortByGeometry(std::vector<RaycastHit>& hits) {
 FeatureArrowManager* FeatureArrowManager::Get() { return engine::Engine::Current().Singleton<FeatureArrowManager>(); }
 
 void FeatureArrowManager::Start() {
+  engine().SeatSingleton(*this);
   pressedGuziksArrowsCircleOne.clear();
   pressedGuziksArrowsCircleTwo.clear();
   guziki.clear();

@@ -20,6 +20,7 @@ constexpr float kFailVolume = 0.5f;
 FeatureJigsawManager* FeatureJigsawManager::Get() { return engine::Engine::Current().Singleton<FeatureJigsawManager>(); }
 
 void FeatureJigsawManager::Start() {
+  engine().SeatSingleton(*this);
   guziki.clear();
   // A component without a button beside it is a level-data slip; it takes no part in the rules.
   for (GuzikJigsaw* g : engine().FindObjectsOfType<GuzikJigsaw>())

@@ -26,6 +26,7 @@ bool Contains(const std::vector<GuzikMath*>& list, const GuzikMath* g) {
 FeatureMathManager* FeatureMathManager::Get() { return engine::Engine::Current().Singleton<FeatureMathManager>(); }
 
 void FeatureMathManager::Start() {
+  engine().SeatSingleton(*this);
   guziki.clear();
   // A component without a button beside it is a level-data slip; it takes no part in the rules.
   for (GuzikMath* g : engine().FindObjectsOfType<GuzikMath>())

@@ -22,6 +22,7 @@ int OppositeColour(const GuzikOrder* g) { return BlackAndWhiteHelper::GetBlackOr
 FratureOrderManager* FratureOrderManager::Get() { return engine::Engine::Current().Singleton<FratureOrderManager>(); }
 
 void FratureOrderManager::Start() {
+  engine().SeatSingleton(*this);
   pressedGuziksCircle.clear();
   pressedGuziksBars.clear();
   pressedGuziksPush.clear();

@@ -52,6 +52,7 @@ bool* FeatureShapeManager::CompleteFlagOf(EGuzikShapeType t) {
 }
 
 void FeatureShapeManager::Start() {
+  engine().SeatSingleton(*this);
   guziki.clear();
   guzikiTriangle.clear();
   guzikiSquare.clear();
