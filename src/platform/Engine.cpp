@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unordered_set>
 
 #include "platform/audio/AudioManager.h"
@@ -182,8 +183,16 @@ void Engine::Destroy(GameObject& object) {
 }
 
 void Engine::RunStarts() {
-  std::vector<Handle<Component>> queue;
-  queue.swap(startQueue_);
+  // The entries at the front waited for their activation at the last pass; while nothing was
+  // (de)activated or re-parented since, they still wait and need no second look.
+  const bool same = waitingActivation_ == activationVersion_ && waitingHierarchy_ == hierarchyVersion_;
+  const size_t kept = same ? std::min(waitingCount_, startQueue_.size()) : 0;
+  if (kept == startQueue_.size()) return;
+  std::vector<Handle<Component>> queue(std::make_move_iterator(startQueue_.begin() + static_cast<std::ptrdiff_t>(kept)),
+                                       std::make_move_iterator(startQueue_.end()));
+  startQueue_.resize(kept);
+  waitingActivation_ = activationVersion_;
+  waitingHierarchy_ = hierarchyVersion_;
   std::vector<Handle<Component>> waiting;
   for (auto& h : queue) {
     Component* c = h.get();
@@ -194,13 +203,17 @@ void Engine::RunStarts() {
       continue;
     }
     c->started_ = true;
+    ++startsVersion_;
     c->Start();
   }
-  // Deactivated before their first frame: they start when active again.
-  startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
+  // Deactivated before their first frame: they start when active again. They go before what
+  // the starts just made, after those that waited already.
+  startQueue_.insert(startQueue_.begin() + static_cast<std::ptrdiff_t>(kept), waiting.begin(), waiting.end());
+  waitingCount_ = kept + waiting.size();
 }
 
 void Engine::RunUpdates() {
+  bool rebuilt = false;
   if (frameStepsStale_ || frameStepsVersion_ != hierarchyVersion_) {
     frameSteps_.clear();
     for (Scene* s : LoadedScenes())
@@ -209,14 +222,25 @@ void Engine::RunUpdates() {
           if (c->hasFrameStep_) frameSteps_.push_back(c.get());
     frameStepsVersion_ = hierarchyVersion_;
     frameStepsStale_ = false;
+    rebuilt = true;
   }
-  // Who runs is decided before the first step runs, as the hierarchy stands now.
-  running_.clear();
-  for (Component* c : frameSteps_)
-    if (c->started_ && c->gameObject().activeInHierarchy()) running_.push_back(c);
+  // Who runs is decided before the first step runs, as the hierarchy stands now: the last
+  // frame's choice while nothing was started, (de)activated or re-parented since.
+  if (rebuilt || runningStarts_ != startsVersion_ || runningActivation_ != activationVersion_ ||
+      runningHierarchy_ != hierarchyVersion_) {
+    running_.clear();
+    for (Component* c : frameSteps_)
+      if (c->started_ && c->gameObject().activeInHierarchy()) running_.push_back(c);
+    runningStarts_ = startsVersion_;
+    runningActivation_ = activationVersion_;
+    runningHierarchy_ = hierarchyVersion_;
+  }
   for (size_t i = 0; i < running_.size(); ++i) {
     Component* c = running_[i];
-    if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyed()) c->Update();
+    if (c->gameObject().IsDestroyed()) continue;
+    // An earlier step may have deactivated it; only a (de)activation or a re-parenting can.
+    const bool asChosen = activationVersion_ == runningActivation_ && hierarchyVersion_ == runningHierarchy_;
+    if (asChosen || c->gameObject().activeInHierarchy()) c->Update();
   }
 }
 

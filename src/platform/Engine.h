@@ -241,6 +241,15 @@ class Engine {
   uint64_t frameStepsVersion_ = UINT64_MAX;
   bool frameStepsStale_ = true;
   std::vector<Component*> running_;
+  // What running_ was chosen under; and how many components have started so far.
+  uint64_t runningStarts_ = UINT64_MAX;
+  uint64_t runningActivation_ = UINT64_MAX;
+  uint64_t runningHierarchy_ = UINT64_MAX;
+  uint64_t startsVersion_ = 0;
+  // The first waitingCount_ entries of startQueue_ were found inactive under these versions.
+  size_t waitingCount_ = 0;
+  uint64_t waitingActivation_ = UINT64_MAX;
+  uint64_t waitingHierarchy_ = UINT64_MAX;
 };
 
 }  // namespace engine

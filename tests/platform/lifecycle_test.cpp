@@ -2,6 +2,7 @@
 // frame (Start), per frame (Update); instantiation and activation; lookups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,83 @@ TEST(Lifecycle, InactiveObjectsSkipPerFrameSteps) {
   parent.SetActive(true);
   e.Frame(kFrame);
   EXPECT_EQ(log, (Log{"child:Awake", "child:Start@1", "child:Update@1", "child:Update@3"}));
+}
+
+// Runs `act` in its per-frame step of frame `at`.
+class Actor : public Component {
+ public:
+  int64_t at = 0;
+  std::function<void()> act;
+  void Update() override {
+    if (engine().time().frameCount() == static_cast<uint64_t>(at)) act();
+  }
+};
+
+TEST(Lifecycle, WhoStartsAndWhoRunsFollowsEveryChangeOfActivity) {
+  // The engine keeps the last frame's choice of who runs and who waits for activation: each
+  // change of activity, between frames or by an earlier step of the frame, must still count.
+  struct World {
+    Engine e;
+    Log log;
+    GameObject& actor = e.activeScene().CreateObject("actor");
+    GameObject& off = e.activeScene().CreateObject("off");
+    GameObject& probe = e.activeScene().CreateObject("probe");
+    World() { off.SetActive(false); }
+  };
+  // Between frames 2 and 3, or in frame 2.
+  enum When { kBetweenFrames, kByAnEarlierStep };
+  struct Case {
+    const char* name;
+    bool probeWaits;  // deactivated after its creation step, before its first frame
+    When when;
+    void (*change)(World& s);
+    Log expected;
+  };
+  const Case cases[] = {
+      {"deactivated", false, kByAnEarlierStep, [](World& s) { s.probe.SetActive(false); },
+       {"probe:Awake", "probe:Start@1", "probe:Update@1"}},
+      {"put under an inactive node", false, kBetweenFrames,
+       [](World& s) { s.probe.transform().SetParent(&s.off.transform()); },
+       {"probe:Awake", "probe:Start@1", "probe:Update@1", "probe:Update@2"}},
+      {"put under an inactive node", false, kByAnEarlierStep,
+       [](World& s) { s.probe.transform().SetParent(&s.off.transform()); },
+       {"probe:Awake", "probe:Start@1", "probe:Update@1"}},
+      {"a waiting one activated", true, kBetweenFrames, [](World& s) { s.probe.SetActive(true); },
+       {"probe:Awake", "probe:Start@3", "probe:Update@3", "probe:Update@4"}},
+      {"a waiting one activated", true, kByAnEarlierStep, [](World& s) { s.probe.SetActive(true); },
+       {"probe:Awake", "probe:Start@3", "probe:Update@3", "probe:Update@4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.when == kBetweenFrames ? " between frames" : " by an earlier step"));
+    World s;
+    Actor& actor = s.actor.AddComponent<Actor>();
+    s.probe.AddComponent<Probe>(s.log);
+    if (c.probeWaits) s.probe.SetActive(false);
+    actor.at = c.when == kByAnEarlierStep ? 2 : -1;
+    actor.act = [&] { c.change(s); };
+    s.e.Frame(kFrame);
+    if (c.when == kBetweenFrames) {
+      s.e.Frame(kFrame);
+      c.change(s);
+    }
+    while (s.e.time().frameCount() < 4) s.e.Frame(kFrame);
+    EXPECT_EQ(s.log, c.expected);
+  }
+}
+
+TEST(Lifecycle, AWaitingComponentStartsOnceItsNewParentMakesItActive) {
+  Engine e;
+  Log log;
+  GameObject& off = e.activeScene().CreateObject("off");
+  GameObject& probe = e.activeScene().CreateObject("probe", &off.transform());
+  probe.AddComponent<Probe>(log);
+  off.SetActive(false);
+  e.Frame(kFrame);
+  e.Frame(kFrame);
+  GameObject& on = e.activeScene().CreateObject("on");
+  probe.transform().SetParent(&on.transform());
+  e.Frame(kFrame);
+  EXPECT_EQ(log, (Log{"probe:Awake", "probe:Start@3", "probe:Update@3"}));
 }
 
 TEST(Lifecycle, InstantiateUnderInactiveParentWaitsForActivation) {
