@@ -592,7 +592,8 @@ TEST_P(Soak, RandomInputKeepsTheRulesConsistentAndTheLevelSolvable) {
   const bool finishing = LevelComplete();
   const int loads = loads_, refusals = restartRefusals_;
   runner_->PressKeys({engine::Key::R});
-  if (finishing && (loads_ != loads || restartRefusals_ == refusals))
+  // Refused, and the level may still go on to the next in that frame: its finish's own load.
+  if (finishing && restartRefusals_ == refusals)
     return ::testing::AssertionFailure() << "frame " << e.time().frameCount()
                                          << ": a restart was not refused while the level finished";
   if (restartRefusals_ == refusals && loads_ == loads)
