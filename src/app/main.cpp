@@ -22,7 +22,7 @@ void PrintHelp() {
       "                       [--prefs FILE] [--seed N] [--screen WxH] [--frames N] [--screenshot FILE]\n"
       "                       [--data DIR] [--keep-going] [--at N [--scenes M]] (with --level)\n"
       "  cubepress --headless --report [--build FILE | --level FILE] [--runs N] [--seed N]\n"
-      "                       [--report-json FILE]\n"
+      "                       [--jobs N] [--report-json FILE]\n"
       "                                 the level report: features, taps, random play, screen fit\n"
       "  cubepress --check FILE...      validate level files\n"
       "  cubepress --headless --render-audio DIR   write every sound and both playlists as WAV files\n"
