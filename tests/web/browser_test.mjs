@@ -194,6 +194,8 @@ try {
   let s = await waitFor(page, "the first level to settle", (st) => st.scene > 0 && st.settled);
   check(s.scene === 1, `a first visit starts at level 1 (scene ${s.scene})`);
   check(s.width === 1200 && s.height === 750, `the canvas has the page's size times its pixel ratio (${s.width}x${s.height})`);
+  // SwiftShader draws here: the page must see it, as the window sees llvmpipe.
+  check(s.software === true, `the page takes its SwiftShader canvas for a software renderer ("${s.renderer}")`);
   console.log(`first frame drawn ${s.firstFrameMs.toFixed(0)} ms after the page's start, first level ${s.firstLevelMs.toFixed(0)} ms`);
 
   await checkPicture(page);

@@ -46,6 +46,7 @@ struct WebGame {
   long framesDrawn = 0;
   double firstFrameMs = -1, firstLevelMs = -1;  // page time of the first drawn frame, of a level
   std::string startError;                       // why the game could not start, for the page
+  bool softwareRenderer = false;                // the CPU draws: the coarser rounded meshes
   std::string reply;                            // the last answer to a hook, valid until the next
 };
 
@@ -97,7 +98,9 @@ int Start(WebGame& g) {
 
   g.canvas = engine::WebCanvas::Open("#canvas", g.pointer, &error);
   if (!g.canvas) return Fail(g, error);
-  auto assets = app::MakeRenderAssets(g.canvas->drawableHeight(), &error);
+  // As the window does: a CPU-drawn canvas gets the coarser rounded meshes.
+  g.softwareRenderer = engine::IsSoftwareRenderer(g.canvas->rendererName());
+  auto assets = app::MakeRenderAssets(g.canvas->drawableHeight(), &error, g.softwareRenderer);
   if (!assets) return Fail(g, error);
   g.renderer = std::make_unique<engine::GlRenderer>(std::move(assets));
   if (!g.renderer->Init(&error)) return Fail(g, error);
@@ -178,7 +181,9 @@ const char* cubepress_state() {
       << ",\"firstFrameMs\":" << gGame->firstFrameMs << ",\"firstLevelMs\":" << gGame->firstLevelMs
       << ",\"traceLines\":" << gGame->traceBase + static_cast<long>(gGame->trace.size())
       << ",\"width\":" << gGame->canvas->drawableWidth() << ",\"height\":" << gGame->canvas->drawableHeight()
-      << ",\"pixelRatio\":" << gGame->canvas->pixelRatio() << ",\"storage\":"
+      << ",\"pixelRatio\":" << gGame->canvas->pixelRatio()
+      << ",\"renderer\":" << engine::JsonQuote(gGame->canvas->rendererName())
+      << ",\"software\":" << (gGame->softwareRenderer ? "true" : "false") << ",\"storage\":"
       << (gGame->storage->healthy() ? "true" : "false") << ",\"prefs\":{";
   const char* keys[] = {PrefsConfig::LAST_LEVEL, PrefsConfig::LEVEL_PROGRESS, PrefsConfig::MUTE_STATE,
                         PrefsConfig::MUTE_STATE_MUSIC};

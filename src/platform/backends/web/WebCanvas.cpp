@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/backends/sdl/PointerTracker.h"
 
@@ -19,6 +20,24 @@ EM_JS(void, CubepressCanvasOrigin, (const char* selector, double* out), {
   const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
   HEAPF64[out >> 3] = r.left;
   HEAPF64[(out >> 3) + 1] = r.top;
+});
+
+// What draws the canvas's context, or null. A page's RENDERER is often only "WebKit WebGL"; the
+// unmasked name, where the browser gives it, says whether the GPU or the CPU draws.
+EM_JS(char*, CubepressRendererName, (const char* selector), {
+  try {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const gl = canvas ? canvas.getContext("webgl2") : null;
+    if (!gl) return 0;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const name = String((info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) || gl.getParameter(gl.RENDERER) || "");
+    const size = lengthBytesUTF8(name) + 1;
+    const out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+  } catch (e) {
+    return 0;
+  }
 });
 
 // The keys the game reads (engine::Key), by the event's key value.
@@ -89,6 +108,10 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, PointerT
   emscripten_webgl_enable_extension(impl->context, "EXT_texture_filter_anisotropic");
 
   std::unique_ptr<WebCanvas> canvas(new WebCanvas(std::move(impl)));
+  if (char* name = CubepressRendererName(selector.c_str())) {
+    canvas->rendererName_ = name;
+    std::free(name);
+  }
   canvas->UpdateSize();
   WebCanvas* self = canvas.get();
   const char* target = self->impl_->selector.c_str();

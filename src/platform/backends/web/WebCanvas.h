@@ -31,6 +31,8 @@ class WebCanvas {
   int drawableHeight() const { return drawableHeight_; }
   // Device pixels per CSS pixel, as the page reports it.
   double pixelRatio() const { return pixelRatio_; }
+  // What draws the context (the browser's unmasked renderer where it gives it; may be empty).
+  const std::string& rendererName() const { return rendererName_; }
   // The tab is shown (a hidden tab gets no animation frames anyway).
   bool visible() const;
 
@@ -51,6 +53,7 @@ class WebCanvas {
   int drawableWidth_ = 0, drawableHeight_ = 0;
   double cssWidth_ = 0, cssHeight_ = 0;
   double pixelRatio_ = 1;
+  std::string rendererName_;
 };
 
 // Calls `frame` once per animation frame of the page from now on, and returns at once; main()
