@@ -68,9 +68,12 @@ void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize) {
   };
 
   // CUBEPRESS_START_LOG=1: one line once the first frame of a level is on screen, stamped with
-  // the monotonic clock, so that bench/start_time.py can time the start from outside.
+  // the monotonic clock, so that bench/start_time.py can time the start from outside; then, for
+  // its next 600 frames (ten seconds), one line for every frame that took longer than 50 ms.
   const char* startLog = std::getenv("CUBEPRESS_START_LOG");
   const bool logStart = startLog && *startLog && std::string(startLog) != "0";
+  constexpr int kSlowFrameLogFrames = 600;
+  int slowFramesLogged = 0;
   FrameClock clock(window.Now());
   float step = 1.0f / kDefaultFrameRate;
   while (true) {
@@ -91,6 +94,11 @@ void RunPlayLoop(engine::Engine& e, PlayWindow& window, bool synthesize) {
         std::fprintf(stderr, "cubepress: first level frame at %lld ns\n",
                      static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
       }
+    } else if (logStart && drewLevel && slowFramesLogged < kSlowFrameLogFrames) {
+      ++slowFramesLogged;
+      const double ms = (window.Now() - start) * 1000;
+      if (ms > 50) std::fprintf(stderr, "cubepress: slow frame %llu: %.0f ms\n",
+                            static_cast<unsigned long long>(e.time().frameCount()), ms);
     }
     // Not before the level is on screen: synthesis would slow the start it is kept out of. A
     // build of the bootstrap alone has no level to wait for.

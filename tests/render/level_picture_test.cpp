@@ -75,6 +75,48 @@ TEST(LevelPicture, ALevelThatHasDroppedInIsPicturedAndItsTileShowsIt) {
   EXPECT_EQ(shown->GetComponent<engine::UiImage>()->sprite, pictures.SpriteName(grid->PictureKey(1)));
 }
 
+// The picture of level 1 once it has dropped in, made by a one-sample renderer of that size
+// (with the art of a 1080-pixel screen whatever the size, so that only the target differs).
+std::unique_ptr<engine::Image> PictureOfFirstLevel(int width, int height, std::string* error) {
+  auto assets = app::MakeRenderAssets(1080, error);
+  if (!assets) return nullptr;
+  auto renderer = engine::OffscreenRenderer::Create(width, height, std::move(assets), error, 1);
+  if (!renderer) return nullptr;
+  app::RunnerOptions options;
+  options.levelFile = std::string(CUBEPRESS_SOURCE_DIR) + "/levels/01-first-steps.json";
+  options.screenWidth = width;
+  options.screenHeight = height;
+  app::HeadlessRunner runner(options);
+  if (!runner.Start(error)) return nullptr;
+  engine::Engine& e = runner.engine();
+  e.renderHook = [&] {
+    std::vector<std::uint8_t> pixels;
+    std::string why;
+    renderer->Render(e, &pixels, &why);
+  };
+  if (!runner.Settle()) return nullptr;
+  runner.Frames(2);
+  const engine::Image* picture = e.service<engine::ScenePictures>().Picture(LevelSelect::Get()->PictureKey(1));
+  if (!picture) *error = "no picture";
+  return picture ? std::make_unique<engine::Image>(*picture) : nullptr;
+}
+
+// A frame large enough takes the picture in its own target (so a software renderer compiles no
+// shader variants for another), a small one in a framebuffer of the picture's: the same picture.
+TEST(LevelPicture, IsTheSameWhereverItIsDrawn) {
+  std::string error;
+  auto inFrame = PictureOfFirstLevel(1920, 1080, &error);
+  if (!inFrame && error.find("EGL") != std::string::npos) GTEST_SKIP() << error;
+  ASSERT_NE(inFrame, nullptr) << error;
+  auto apart = PictureOfFirstLevel(640, 360, &error);
+  ASSERT_NE(apart, nullptr) << error;
+  ASSERT_EQ(inFrame->width, apart->width);
+  ASSERT_EQ(inFrame->height, apart->height);
+  int differ = 0;
+  for (std::size_t i = 0; i < inFrame->rgba.size(); ++i) differ += inFrame->rgba[i] != apart->rgba[i];
+  EXPECT_EQ(differ, 0);
+}
+
 #endif
 
 }  // namespace

@@ -498,7 +498,8 @@ struct GlRenderer::Impl {
   // The cameras' view at twice the size (times the zoom) into a framebuffer of its own, read back,
   // its middle cut out and halved (each pixel the mean of four), so that a small picture has
   // smooth edges. The bound framebuffer and the viewport are put back.
-  bool MakePicture(Engine& engine, int width, int height, float zoom, Image* out);
+  // `frameWidth` x `frameHeight`: the frame's target, bound when this is called.
+  bool MakePicture(Engine& engine, int width, int height, float zoom, int frameWidth, int frameHeight, Image* out);
   void Collect(Engine& engine, const Camera& camera, int width, int height, std::vector<DrawItem>& items);
   const SceneProgram& ProgramFor(DrawKind kind) const {
     if (kind == DrawKind::Flat) return programs[kFlatProgram];
@@ -744,7 +745,8 @@ void GlRenderer::Impl::DrawCameras(Engine& engine, int width, int height) {
   }
 }
 
-bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, float zoom, Image* out) {
+bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, float zoom, int frameWidth,
+                                   int frameHeight, Image* out) {
   const int w = std::max(width * 2, static_cast<int>(std::lround(static_cast<float>(width) * 2 * zoom)));
   const int h = std::max(height * 2, static_cast<int>(std::lround(static_cast<float>(height) * 2 * zoom)));
   const int left = (w - width * 2) / 2, bottom = (h - height * 2) / 2;
@@ -752,18 +754,28 @@ bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, float 
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  // Drawn into the frame's own target where it fits, before the frame clears it: a software
+  // renderer compiles its shader variants per target format, and a framebuffer of its own made
+  // it compile the box and sprite variants again (a hitch of about 100 ms). A multisampled target
+  // would smooth the picture differently, so that one and a target too small get a framebuffer.
+  const bool inFrame = sampleBuffers == 0 && w <= frameWidth && h <= frameHeight;
   GLuint fbo = 0, buffers[2] = {0, 0};
-  glGenFramebuffers(1, &fbo);
-  glGenRenderbuffers(2, buffers);
-  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool complete = true;
+  if (!inFrame) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   std::vector<std::uint8_t> pixels;
   if (complete) {
     const GlFrameStats kept = stats;
@@ -779,8 +791,10 @@ bool GlRenderer::Impl::MakePicture(Engine& engine, int width, int height, float 
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  glDeleteRenderbuffers(2, buffers);
-  glDeleteFramebuffers(1, &fbo);
+  if (!inFrame) {
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &fbo);
+  }
   if (!complete) return false;
   *out = Image(width, height);
   for (int y = 0; y < height; ++y)
@@ -808,7 +822,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   pictures.SetMaker(true);
   for (const ScenePictures::Request& request : pictures.TakeRequests()) {
     Image picture;
-    if (d.MakePicture(engine, request.width, request.height, request.zoom, &picture))
+    if (d.MakePicture(engine, request.width, request.height, request.zoom, width, height, &picture))
       pictures.Store(request.key, std::move(picture));
   }
   d.DrawCameras(engine, width, height);
