@@ -77,6 +77,9 @@ bool LevelRecord::FromJson(const Json& doc, LevelRecord* out, std::string* error
     if (!v.is_number_unsigned()) return Fail(error, "/random/" + std::to_string(i), "a whole number", &v);
     r.randomAtStart[i] = v.get<uint64_t>();
   }
+  // The generator never leaves a state of all zeros: such a run would play with no chance at all.
+  if (r.randomAtStart == std::array<uint64_t, 4>{})
+    return Fail(error, "/random", "a random state that is not all zeros", random);
 
   const Json* steps = field("steps");
   if (!steps || !steps->is_array()) return Fail(error, "/steps", "an array of [step, count] runs", steps);

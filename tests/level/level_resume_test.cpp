@@ -242,7 +242,8 @@ TEST(LevelResume, AStoredRunThatNoLongerFitsTheLevelIsDroppedWithOneLine) {
     std::string contents;
     const char* line;  // in the one line that says so
   };
-  nlohmann::json otherFile = good, renamed = good, refused = good;
+  nlohmann::json otherFile = good, renamed = good, refused = good, zeroRandom = good;
+  zeroRandom["random"] = {0, 0, 0, 0};
   otherFile["fingerprint"] = "fnv1a64:0000000000000000";
   renamed["taps"][0]["name"] = "FloatingAnimation/Par/Box/Not There";
   // A stored tap that the level took, said to have been refused: the replay parts from the run.
@@ -251,6 +252,7 @@ TEST(LevelResume, AStoredRunThatNoLongerFitsTheLevelIsDroppedWithOneLine) {
       {"level file changed", otherFile.dump(), "another version of its file"},
       {"tap on an object that is gone", renamed.dump(), "no longer land"},
       {"tap taken that was refused", refused.dump(), "no longer land"},
+      {"a random state the generator cannot leave", zeroRandom.dump(), "/random"},
       {"not JSON", "{\"version\":1,\"level\":", "not valid JSON"},
       {"a number past a double", "{\"version\":1,\"level\":1e400}", "not valid JSON"},
       {"wrong types", R"({"version":1,"level":"1","fingerprint":5,"random":"x","steps":{},"taps":3})", "/level"},
