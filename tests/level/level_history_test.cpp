@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "support/Placements.h"
 
 namespace {
 
@@ -28,30 +29,10 @@ namespace {
 // object of the level stands, bit for bit.
 std::string Snapshot(app::HeadlessRunner& runner) {
   std::string dump = std::regex_replace(runner.DumpState(), std::regex("^\\{\"frame\":[0-9]+,"), "{");
-  std::ostringstream out;
-  out << dump << '\n';
-  engine::Engine& e = runner.engine();
-  char buf[256];
-  for (engine::GameObject* o : e.activeScene().ObjectsInHierarchyOrder()) {
-    engine::Vector3 p = o->transform().position();
-    engine::Quaternion q = o->transform().rotation();
-    std::snprintf(buf, sizeof buf, " %a %a %a %a %a %a %a %d", p.x, p.y, p.z, q.x, q.y, q.z, q.w,
-                  o->activeInHierarchy() ? 1 : 0);
-    out << o->HierarchyPath() << buf << '\n';
-  }
-  return out.str();
+  return dump + '\n' + test_support::Placements(runner.engine());
 }
 
-// The first line where two snapshots part, or empty when they are the same.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  std::istringstream sa(a), sb(b);
-  std::string la, lb;
-  while (true) {
-    bool ga = static_cast<bool>(std::getline(sa, la)), gb = static_cast<bool>(std::getline(sb, lb));
-    if (!ga && !gb) return "";
-    if (!ga || !gb || la != lb) return "got  " + (ga ? la : "<end>") + "\nwant " + (gb ? lb : "<end>");
-  }
-}
+using test_support::FirstDifference;
 
 std::vector<std::string> TouchablePaths(engine::Engine& e) {
   std::vector<std::string> out;

@@ -53,6 +53,7 @@
 #include "mechanics/rotator/Rotator.h"
 #include "mechanics/tumbling/TumblingCube.h"
 #include "levels/shipped_levels.h"
+#include "support/Placements.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenManager.h"
@@ -337,37 +338,12 @@ std::string LevelDump(app::HeadlessRunner& runner) {
   return dump.dump();
 }
 
-// The level's dump and where every object of the level stands, bit for bit: an undo replays the
-// level frame for frame, so even the float's sway must come back.
+// The level's dump and where every object of the level stands, bit for bit.
 std::string Snapshot(app::HeadlessRunner& runner) {
-  std::ostringstream out;
-  out << LevelDump(runner) << '\n';
-  char buf[256];
-  for (engine::GameObject* o : runner.engine().activeScene().ObjectsInHierarchyOrder()) {
-    engine::Vector3 p = o->transform().position();
-    engine::Quaternion q = o->transform().rotation();
-    std::snprintf(buf, sizeof buf, " %a %a %a %a %a %a %a %d", p.x, p.y, p.z, q.x, q.y, q.z, q.w,
-                  o->activeInHierarchy() ? 1 : 0);
-    out << o->HierarchyPath() << buf << '\n';
-  }
-  return out.str();
+  return LevelDump(runner) + '\n' + test_support::Placements(runner.engine());
 }
 
-// The first place where two snapshots part, or empty when they are the same.
-std::string FirstDifference(const std::string& got, const std::string& want) {
-  std::istringstream sa(got), sb(want);
-  std::string la, lb;
-  while (true) {
-    const bool ga = static_cast<bool>(std::getline(sa, la)), gb = static_cast<bool>(std::getline(sb, lb));
-    if (!ga && !gb) return "";
-    if (!ga || !gb || la != lb) {
-      size_t at = 0;
-      while (ga && gb && at < la.size() && at < lb.size() && la[at] == lb[at]) ++at;
-      const size_t from = at > 80 ? at - 80 : 0;
-      return "got  " + (ga ? la.substr(from, 240) : "<end>") + "\nwant " + (gb ? lb.substr(from, 240) : "<end>");
-    }
-  }
-}
+using test_support::FirstDifference;
 
 std::string LogMessage(const engine::TraceEvent& ev) {
   const engine::TraceValue* m = ev.Find("message");
