@@ -11,6 +11,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/LevelReport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -116,9 +117,8 @@ TEST(LevelReport, TheFitIsTheBoxesOnScreen) {
 }
 
 TEST(LevelReport, TheShadowIsUnderTheBoxesOrSaysWhereItIs) {
-  std::string pattern = (fs::temp_directory_path() / "cubepress-shadow-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test_support::TempFolder temp("cubepress-shadow");
+  const fs::path& dir = temp.path();
   struct Case {
     const char* shadow;  // the level base's Shadow override
     const char* where;
@@ -140,8 +140,6 @@ TEST(LevelReport, TheShadowIsUnderTheBoxesOrSaysWhereItIs) {
     const app::LevelFigures f = Measured(level, 0);
     EXPECT_EQ(f.shadow, c.where) << "drop " << f.shadowDrop << ", shift " << f.shadowShift;
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 TEST(LevelReport, SolutionTapsCountTapsAndClicksBeforeTheFinish) {
@@ -194,15 +192,6 @@ TEST(LevelReport, Options) {
 
 class LevelReportRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "cubepress-report-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   // The report of the fixture build; the table in *table, the JSON returned.
   std::string Report(int jobs, std::string* table, int* code) {
     app::ReportOptions options;
@@ -215,7 +204,8 @@ class LevelReportRun : public ::testing::Test {
     *table = ::testing::internal::GetCapturedStdout();
     return ReadText(options.jsonFile);
   }
-  fs::path dir_;
+  test_support::TempFolder folder_{"cubepress-report"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(LevelReportRun, WorkersGiveTheFiguresOfOneProcess) {

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "ui/UIScript.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,16 +22,8 @@ const std::string kLevel = std::string(CUBEPRESS_SOURCE_DIR) + "/levels/01-first
 
 class RunnerSteps : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cubepress-steps-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    runner.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  // The run ends before its folder goes.
+  void TearDown() override { runner.reset(); }
   // A run of the first level with `script`; returns the exit code.
   int Run(const std::string& script, bool keepGoing) {
     std::string file = (dir_ / "steps.script").string();
@@ -71,9 +64,10 @@ class RunnerSteps : public ::testing::Test {
     return Camera_Manager::Get()->GetActiveCamera()->WorldToScreenPoint(runner->FindObject(name)->transform().position());
   }
 
+  test_support::TempFolder folder_{"cubepress-steps"};
+  const std::filesystem::path dir_ = folder_.path();
   std::unique_ptr<app::HeadlessRunner> runner;
   std::string stderrText;
-  std::filesystem::path dir_;
 };
 
 TEST_F(RunnerSteps, KeepGoingRunsPastFailedExpectationsButNotPastOtherFailures) {

@@ -11,20 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cubepress-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
   static std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream ss;
@@ -43,5 +33,6 @@ class TempDirTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path dir_;
+  test_support::TempFolder folder_{"cubepress-test"};
+  const std::filesystem::path dir_ = folder_.path();
 };

@@ -17,6 +17,7 @@
 #include "platform/render/ScenePictures.h"
 #include "platform/widgets/Ui.h"
 #include "ui/LevelSelect.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -59,16 +60,8 @@ TEST(ScenePicturesKeys, AKeyIsAPlainFileNameInsideTheFolder) {
 
 class LevelSelectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cubepress-levels-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    runner.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  // The run ends before its folder goes.
+  void TearDown() override { runner.reset(); }
   // Level 3 of a build of six scenes, levels 1 and 2 finished: 1 to 3 reached, 4 and 5 not.
   void Start() {
     app::RunnerOptions options;
@@ -104,8 +97,9 @@ class LevelSelectTest : public ::testing::Test {
     return false;
   }
 
+  test_support::TempFolder folder_{"cubepress-levels"};
+  const std::filesystem::path dir_ = folder_.path();
   std::unique_ptr<app::HeadlessRunner> runner;
-  std::filesystem::path dir_;
 };
 
 TEST_F(LevelSelectTest, TheMenusGridOffersTheReachedLevelsAndAClickGoesThere) {
@@ -177,9 +171,8 @@ TEST_F(LevelSelectTest, TheKeyboardOpensTheGridAndGoesToALevel) {
 }
 
 TEST(ScenePicturesStore, APictureMadeIsKeptInTheFolderForTheNextRun) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "cubepress-pictures-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = std::filesystem::path(pattern) / "pictures";
+  const test_support::TempFolder temp("cubepress-pictures");
+  const std::filesystem::path folder = temp.path() / "pictures";
   engine::Image image(4, 2);
   for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>(i * 7);
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
@@ -203,8 +196,6 @@ TEST(ScenePicturesStore, APictureMadeIsKeptInTheFolderForTheNextRun) {
     EXPECT_EQ(pictures.FromSprite(pictures.SpriteName("level-1-x"), &version), read);
     EXPECT_EQ(pictures.FromSprite("icon_menu", &version), nullptr);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(pattern, ec);
 }
 
 }  // namespace

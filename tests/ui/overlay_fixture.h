@@ -23,6 +23,7 @@
 #include "platform/widgets/Ui.h"
 #include "ui/InnerImageScript.h"
 #include "ui/UIScript.h"
+#include "support/TempFolder.h"
 
 namespace uitest {
 
@@ -53,18 +54,8 @@ class OverlayTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = app::HeadlessRunner::kFrame;
 
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cubepress-ui-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override {
-    runner.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  // The run ends before its folder goes.
+  void TearDown() override { runner.reset(); }
 
   // Starts a run: scene 0 is built (its creation steps have run) and no frame has run yet.
   // levels > 0: the build is the shipped bootstrap and that many copies of the first level;
@@ -159,9 +150,10 @@ class OverlayTest : public ::testing::Test {
     return r ? r->center() : engine::Vector2{};
   }
 
+  test_support::TempFolder folder_{"cubepress-ui"};
+  const std::filesystem::path dir_ = folder_.path();
   std::string levelFile;
   std::unique_ptr<app::HeadlessRunner> runner;
-  std::filesystem::path dir_;
 };
 
 }  // namespace uitest
