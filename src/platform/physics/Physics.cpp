@@ -231,36 +231,48 @@ void Physics::Sync() const {
   moved_.clear();
 }
 
-template <class Limit, class Visit>
-void Physics::CastRay(Vector3 origin, Vector3 dir, Limit&& limit, Visit&& visit) const {
+namespace {
+
+// Walks every root's tree: inRoot(tree, frame) asks it in the root's own space. A root whose
+// placement cannot be taken off (a flattened or broken one) has every leaf of its tree visited.
+template <class Spaces, class InRoot, class Visit>
+void EachRootTree(Spaces& spaces, InRoot&& inRoot, Visit& visit) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  for (Space& space : spaces_) {
+  for (auto& space : spaces) {
     if (!space.root) continue;
     RootFrame frame(*space.root);
     if (!frame.usable) {
       space.tree.Query(Aabb{{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}}, visit);
       continue;
     }
-    // The same distances hold in the root's space: the direction is carried in unnormalised.
-    TreeRay ray(frame.Point(origin), frame.Direction(dir));
-    ray.grow = frame.Grow(ray.origin);
-    space.tree.CastRay(ray, limit(), kTreeSlack, visit);
+    inRoot(space.tree, frame);
   }
+}
+
+}  // namespace
+
+template <class Limit, class Visit>
+void Physics::CastRay(Vector3 origin, Vector3 dir, Limit&& limit, Visit&& visit) const {
+  EachRootTree(
+      spaces_,
+      [&](auto& tree, const RootFrame& frame) {
+        // The same distances hold in the root's space: the direction is carried in unnormalised.
+        TreeRay ray(frame.Point(origin), frame.Direction(dir));
+        ray.grow = frame.Grow(ray.origin);
+        tree.CastRay(ray, limit(), kTreeSlack, visit);
+      },
+      visit);
 }
 
 template <class Visit>
 void Physics::QueryBox(const OrientedBox& box, float grow, Visit&& visit) const {
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  for (Space& space : spaces_) {
-    if (!space.root) continue;
-    RootFrame frame(*space.root);
-    if (!frame.usable) {
-      space.tree.Query(Aabb{{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}}, visit);
-      continue;
-    }
-    Aabb local = frame.Bounds(box);
-    space.tree.Query(local.Grown(frame.Grow({}) + grow * frame.perWorldUnit), visit);
-  }
+  EachRootTree(
+      spaces_,
+      [&](auto& tree, const RootFrame& frame) {
+        Aabb local = frame.Bounds(box);
+        tree.Query(local.Grown(frame.Grow({}) + grow * frame.perWorldUnit), visit);
+      },
+      visit);
 }
 
 bool Physics::Hit(BoxCollider& c, Vector3 origin, Vector3 dir, float maxDistance, const LayerMask& mask,
